@@ -12,6 +12,7 @@
 #include "support/FakeNoteWindow.h"
 #include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
+#include "support/ShownNoteFields.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -83,16 +84,8 @@ private:
     // the rows written into its note as the window does before a save.
     static NoteFields noteWindowFields(const NoteItem& note, const QString& link)
     {
-        NoteFields fields;
-        fields.window = NoteFields::Window::Note;
-        fields.path = note.Path;
-        fields.current = note;
+        NoteFields fields = shownNoteFields(NoteFields::Window::Note, note);
         fields.text = QStringLiteral("Agenda\redited");
-        fields.status = note.Status;
-        fields.encrypted = note.Encryption;
-        fields.category = note.Category;
-        fields.title = note.Title;
-        fields.createdText = note.CreationDateNum;
         fields.modFieldNames = { QStringLiteral("theNotes") };
         fields.toDoRows = { toDoRow(link) };
         ToDoListWriteBack::apply(fields.toDoRows, {}, *fields.current);

@@ -30,6 +30,7 @@
 #include "platform/calendar/VdirCalendarStore.h"
 #include "support/SwitchableFileOps.h"
 #include "support/IndexFileLoad.h"
+#include "support/ShownNoteFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -384,7 +385,7 @@ public:
         if (!readChores(&shown, error)) {
             return false;
         }
-        NoteFields fields = windowFields(NoteFields::Window::Main, shown);
+        NoteFields fields = shownNoteFields(NoteFields::Window::Main, shown);
         if (!category.isEmpty()) {
             fields.category = category;
         }
@@ -404,7 +405,7 @@ public:
         if (!readChores(&shown, error)) {
             return false;
         }
-        NoteFields fields = windowFields(NoteFields::Window::Note, shown);
+        NoteFields fields = shownNoteFields(NoteFields::Window::Note, shown);
         for (int position = 0; position < shown.ToDos.size(); ++position) {
             const ToDoObject& toDo = shown.ToDos.at(position);
             QStringList row(ToDoListCell::kCount);
@@ -599,24 +600,6 @@ private:
         *note = *parsed.item;
         note->Path = kChores;
         return true;
-    }
-
-    // A window's fields as it shows note, nothing edited yet.
-    static NoteFields windowFields(NoteFields::Window window, const NoteItem& note)
-    {
-        NoteFields fields;
-        fields.window = window;
-        fields.path = note.Path;
-        fields.current = note;
-        fields.text = note.Note;
-        fields.styleString = note.StyleString;
-        fields.status = note.Status;
-        fields.flagged = note.Flag;
-        fields.category = note.Category;
-        fields.title = note.Title;
-        fields.keyword = note.Keyword;
-        fields.createdText = note.CreationDateNum;
-        return fields;
     }
 
     // The calendar "Home" holding the copy of one of the chores, and the note
