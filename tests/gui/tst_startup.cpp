@@ -1,3 +1,4 @@
+#include "core/app/BuildInfo.h"
 #include "core/app/FileTypes.h"
 #include "core/files/FileOps.h"
 #include "core/loading/IndexUpkeep.h"
@@ -257,6 +258,17 @@ void TestStartup::buildDateIsFixed()
     const QDateTime first = App::BuildDate();
     QVERIFY(first.isValid());
     QCOMPARE(App::BuildDate(), first);
+    // The stamp is written in UTC; read back in a zone east of it, it must
+    // stay the same moment, not move by the zone's offset.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    const QString read = App::BuildDate().toUTC().toString(Qt::ISODate);
+    if (zone.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", zone);
+    }
+    QCOMPARE(read, QStringLiteral(QUILLMAR_BUILD_DATE));
 }
 
 QTEST_MAIN(TestStartup)
