@@ -40,6 +40,10 @@ private Q_SLOTS:
     void linkAfterBackKeepsForward();
     void repeatsAndGuards();
     void outsideNamesOpenTheBrowser();
+    void outsideNamesWithoutAnAddress_data();
+    void outsideNamesWithoutAnAddress();
+    void supportPageJoinsWithOneSlash_data();
+    void supportPageJoinsWithOneSlash();
     void searchIgnoresCase();
     void searchEscapesWhatWasTyped();
     void searchKeepsOneResultsRecord();
@@ -134,6 +138,7 @@ void TestHelpNavigation::repeatsAndGuards()
 void TestHelpNavigation::outsideNamesOpenTheBrowser()
 {
     HelpNavigation nav = opened();
+    nav.supportAddressSet = true;
     const Step step = nav.DocumentBegin(QStringLiteral("control_bar_overview.html"));
     QCOMPARE(step.kind, Step::Kind::OpenBrowser);
     QCOMPARE(step.addressTail, QStringLiteral("/quillmar_support.html/#main_window_definition"));
@@ -145,6 +150,56 @@ void TestHelpNavigation::outsideNamesOpenTheBrowser()
     QCOMPARE(HelpNavigation::outsideAddressTail(QStringLiteral("address_book_overview.html")),
              std::optional<QString>(QStringLiteral("/quillmar_support.html")));
     QVERIFY(!HelpNavigation::outsideAddressTail(QStringLiteral("acc_ab.html")));
+}
+
+void TestHelpNavigation::outsideNamesWithoutAnAddress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("own");
+    QTest::newRow("main window") << "main_window_overview.html"
+                                 << "ovr_working_w_notes.html";
+    QTest::newRow("control bar") << "Control_Bar_Overview.html"
+                                 << "ovr_searching_notes.html";
+    QTest::newRow("note window") << "note_window_overview.html"
+                                 << "ovr_working_w_notes.html";
+    QTest::newRow("Address Book window") << "address_book_overview.html"
+                                         << "ovr_working_w_a_b.html";
+}
+
+// Without a support address an outside name shows the help's own overview
+// of that part of the program, a page the store holds, and records it.
+void TestHelpNavigation::outsideNamesWithoutAnAddress()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, own);
+    HelpNavigation nav = opened();
+    const Step step = nav.DocumentBegin(name);
+    QCOMPARE(step.kind, Step::Kind::ShowPage);
+    QCOMPARE(step.page, own);
+    QVERIFY(step.addressTail.isEmpty());
+    QCOMPARE(nav.HistoryStack, (QStringList { kHome, own }));
+    QCOMPARE(nav.Back().page, kHome);
+    QCOMPARE(nav.Forward().page, own);
+    HelpStore store;
+    store.OpenEvent(HelpStore::builtInSource());
+    QVERIFY(store.PageExists(own));
+}
+
+void TestHelpNavigation::supportPageJoinsWithOneSlash_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("host") << "https://support.example.org"
+                          << "https://support.example.org/quillmar_support.html/#note_window_definition";
+    QTest::newRow("path with slashes") << "http://example.org/quillmar//"
+                                       << "http://example.org/quillmar/quillmar_support.html/#note_window_definition";
+}
+
+void TestHelpNavigation::supportPageJoinsWithOneSlash()
+{
+    QFETCH(QString, address);
+    const QString tail = *HelpNavigation::outsideAddressTail(QStringLiteral("note_window_overview.html"));
+    QTEST(HelpNavigation::supportPage(QUrl(address), tail).toString(), "page");
 }
 
 void TestHelpNavigation::searchIgnoresCase()

@@ -4,26 +4,41 @@
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
+#include "gui/contacts/ABook.h"
+#include "gui/contacts/ContactListModel.h"
+#include "gui/contacts/ContactListView.h"
 #include "gui/mainwin/MainWindowPrefs.h"
+#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowControls.h"
+#include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/output/ExportWindow.h"
 #include "gui/prefswin/PrefsWindow.h"
+#include "gui/ui/controls/DrawnParts.h"
+#include "gui/ui/dialogs/ListBoxDialog.h"
+#include "platform/contacts/FakeContactsStore.h"
 #include "platform/keystore/MemoryKeyStore.h"
+#include "support/BrowserClicks.h"
 #include "support/MenuBarItems.h"
 #include "support/NoteWindowsStart.h"
+#include "support/ScriptedExport.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <memory>
@@ -38,6 +53,8 @@ enum class Window
 {
     Main,
     Note,
+    Preferences,
+    AddressBook,
 };
 
 // One text a user reads: a help page or the README, as plain text with one
@@ -46,6 +63,9 @@ struct Reading
 {
     QString name;
     QString text;
+    // The names the page sets in bold blue quotes, as it sets a button's or
+    // an item's name.
+    QStringList emphasised;
 };
 
 // A caption as a path element: no mnemonic, no trailing ellipsis.
@@ -110,10 +130,15 @@ QList<Reading> helpPages()
     static const QRegularExpression block(QStringLiteral("</?(p|li|ul|br)>"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    static const QRegularExpression emphasis(
+        QStringLiteral("<font color=\"#0000FF\"[^<>]*><strong>\"([^\"<>]*)\"</strong></font>"));
     for (QString page : HelpStore::builtInSource().split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
         page.remove(QChar(0x0B));
         Reading reading;
         reading.name = title.match(page).captured(1);
+        for (QRegularExpressionMatchIterator it = emphasis.globalMatch(page); it.hasNext();) {
+            reading.emphasised.append(QTextDocumentFragment::fromHtml(it.next().captured(1)).toPlainText());
+        }
         page.remove(head);
         page.replace(block, QStringLiteral("\n"));
         page.remove(tag);
@@ -223,7 +248,105 @@ QList<Window> windowsNamed(const QString& sentence)
 
 QString windowName(Window window)
 {
-    return window == Window::Main ? QStringLiteral("main window") : QStringLiteral("note window");
+    switch (window) {
+    case Window::Main:
+        return QStringLiteral("main window");
+    case Window::Note:
+        return QStringLiteral("note window");
+    case Window::Preferences:
+        return QStringLiteral("preferences window");
+    case Window::AddressBook:
+        return QStringLiteral("Address Book window");
+    }
+    return QString();
+}
+
+// The windows a page speaks of: the main and the note window, which every
+// page's commands run in, and the preferences and the Address Book window
+// where it names them.
+QList<Window> windowsOfPage(const QString& text)
+{
+    QList<Window> windows { Window::Main, Window::Note };
+    if (text.contains(QStringLiteral("preferences"), Qt::CaseInsensitive)) {
+        windows << Window::Preferences;
+    }
+    if (text.contains(QStringLiteral("Address Book window"), Qt::CaseInsensitive)) {
+        windows << Window::AddressBook;
+    }
+    return windows;
+}
+
+// The texts a window's controls show or give a screen reader: captions,
+// the items of pop-ups and menus, and the tip and name of a button that
+// shows a picture only. Hidden parts count: the help may tell how to show them.
+void collectControls(const QWidget* window, QSet<QString>& texts)
+{
+    const auto add = [&texts](const QString& text) {
+        QString caption = normalised(text);
+        if (caption.endsWith(QLatin1Char(':'))) {
+            caption.chop(1);
+        }
+        if (caption.isEmpty()) {
+            return;
+        }
+        texts.insert(caption);
+        // "Make a copy when attaching a file to a note (the original will
+        // remain in place)": the words before the aside name the box.
+        if (const qsizetype aside = caption.indexOf(QStringLiteral(" (")); aside > 0) {
+            texts.insert(caption.left(aside));
+        }
+    };
+    const auto addActions = [&add](const QList<QAction*>& actions) {
+        for (const QAction* action : actions) {
+            add(action->text());
+            add(action->toolTip());
+        }
+    };
+    QList<const QWidget*> widgets { window };
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        widgets.append(child);
+    }
+    for (const QWidget* widget : std::as_const(widgets)) {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            add(button->text());
+            add(button->toolTip());
+            add(button->accessibleName());
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            add(QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+        } else if (const auto* popup = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < popup->count(); ++i) {
+                add(popup->itemText(i));
+            }
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            add(group->title());
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                add(tabs->tabText(i));
+            }
+        }
+        addActions(widget->actions());
+        // A drawn control's parts, and the words its slider shows.
+        if (const DrawnParts* parts = DrawnParts::of(widget)) {
+            for (int i = 0; i < parts->partCount(); ++i) {
+                const DrawnParts::Description part = parts->describePart(i);
+                add(part.name);
+                add(part.valueText);
+            }
+        }
+    }
+}
+
+// A contextual menu's items, its submenus' too.
+void collectMenu(const QMenu& menu, QSet<QString>& texts)
+{
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator()) {
+            texts.insert(normalised(action->text()));
+        }
+        if (action->menu()) {
+            collectMenu(*action->menu(), texts);
+        }
+    }
 }
 
 // A colour as a reader names it.
@@ -272,6 +395,8 @@ private Q_SLOTS:
     void coloursNamed_data();
     void coloursNamed();
     void removalKeyNamed();
+    void emphasisedNamesAreControls_data();
+    void emphasisedNamesAreControls();
 
 private:
     void addReadings();
@@ -303,6 +428,8 @@ private:
     QSet<QString> m_prefsPages;
     QStringList m_prefsCaptions;
     QList<Reading> m_readings;
+    // What the controls of each window read, its menus and the questions it asks included.
+    QHash<Window, QSet<QString>> m_controls;
 };
 
 void TestHelpMenuPaths::initTestCase()
@@ -310,7 +437,12 @@ void TestHelpMenuPaths::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_f = std::make_unique<NoteWindowsStart>();
     m_f->app().setKeyStore(std::make_unique<MemoryKeyStore>());
-    QVERIFY(m_f->start({ QStringLiteral("Alpha") }));
+    auto contacts = std::make_unique<FakeContactsStore>();
+    contacts->contacts = { { QStringLiteral("jane-1"),
+                             QStringLiteral("Jane Doe"),
+                             { { QStringLiteral("E-Mail work"), QStringLiteral("jane@example.org") } } } };
+    m_f->app().setContactsStore(std::move(contacts));
+    QVERIFY(m_f->start({ QStringLiteral("Alpha"), QStringLiteral("Beta") }));
     MenuBar1& bar = *m_f->app().menuBar();
 
     // The shared bar shows each window's captions while that window is in front.
@@ -318,11 +450,37 @@ void TestHelpMenuPaths::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(m_f->main));
     bar.refreshEnabling();
     collect(m_f->main, m_paths[Window::Main]);
+    collectControls(m_f->main, m_controls[Window::Main]);
+    {
+        const std::unique_ptr<QMenu> textMenu(m_f->main->textCommands().BuildCMForNotes());
+        collectMenu(*textMenu, m_controls[Window::Main]);
+    }
+    // The windows its commands open: the export window (cancelled) and the
+    // list of bookmarks and keywords, which one bookmark brings.
+    BrowserClicks::clickRow(m_f->details(), 0);
+    m_f->scratch.exporting->window([this](ExportWindow& window) {
+        collectControls(&window, m_controls[Window::Main]);
+        return false;
+    });
+    QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("FileExport")));
+    QCOMPARE(m_f->scratch.exporting->shown, 1);
+    m_f->dialogs->answer(ScriptedDialogs::Kind::Text, QStringLiteral("Mark"));
+    QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("BookmarksAddBookmark")));
+    QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("BookmarksEditBookmarks")));
+    auto* lists = m_f->main->findChild<ListBoxDialog*>();
+    QVERIFY(lists);
+    collectControls(lists, m_controls[Window::Main]);
+    lists->close();
 
     NoteWindow* note = m_f->editActive(QStringLiteral("Alpha"));
     QVERIFY(note);
     bar.refreshEnabling();
     collect(note, m_paths[Window::Note]);
+    collectControls(note, m_controls[Window::Note]);
+    {
+        const std::unique_ptr<QMenu> textMenu(note->textTools().BuildCMForNotes());
+        collectMenu(*textMenu, m_controls[Window::Note]);
+    }
     // Its View items name what they do next: both captions are real.
     QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("ViewToggleToolbar")));
     QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("ViewToggleNoteWindowHeader")));
@@ -332,6 +490,29 @@ void TestHelpMenuPaths::initTestCase()
     QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("ViewToggleNoteWindowHeader")));
     QVERIFY(m_paths[Window::Note].contains(QStringLiteral("View > Hide Toolbar")));
     QVERIFY(m_paths[Window::Note].contains(QStringLiteral("View > Show Header")));
+    QVERIFY(dropNoteWindows());
+
+    // The question a stored attachment's removal asks, with its buttons.
+    NoteWindow* other = m_f->editActive(QStringLiteral("Beta"));
+    QVERIFY(other);
+    const QString kept = m_f->outside.filePath(QStringLiteral("Kept.txt"));
+    TestFiles::write(kept, "kept with the note");
+    other->AttachFile(kept, false, false);
+    QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("FileSave")));
+    AttachmentListView* attached = other->controls().AttListBox;
+    other->ShowAttachments(true);
+    QTRY_COMPARE(attached->attachments()->rowCount(), 1);
+    attached->setFocus();
+    attached->selectionModel()->select(attached->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const qsizetype asked = m_f->dialogs->choices.size();
+    m_f->dialogs->answerChoice(std::nullopt);
+    QTest::keyClick(attached, Qt::Key_Backspace);
+    QCOMPARE(m_f->dialogs->choices.size(), asked + 1);
+    m_controls[Window::Note].insert(normalised(m_f->dialogs->choices.last().message));
+    for (const QString& caption : captionsOf(m_f->dialogs->choices.last())) {
+        m_controls[Window::Note].insert(normalised(caption));
+    }
     QVERIFY(dropNoteWindows());
 
     PrefsWindow* prefs = m_f->main->preferences()._EditPreferences_Action();
@@ -353,7 +534,33 @@ void TestHelpMenuPaths::initTestCase()
     }
     m_prefsCaptions.removeAll(QString());
     QVERIFY(m_prefsPages.contains(QStringLiteral("Window Defaults")));
+    collectControls(prefs, m_controls[Window::Preferences]);
+    m_controls[Window::Preferences].unite(m_prefsPages);
     prefs->close();
+
+    // The Address Book window as View > Address Book opens it, with a
+    // contact found and selected for its contextual menu.
+    m_f->main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->main));
+    QVERIFY(MenuBarItems::trigger(bar, QStringLiteral("ViewAddressBook")));
+    auto* book = m_f->main->findChild<ABook*>();
+    QVERIFY(book && book->isVisible());
+    book->OpenABWindow(QStringLiteral("Jane"));
+    QTRY_COMPARE(book->rows().contactCount(), 1);
+    book->list()->selectionModel()->select(book->rows().contactIndex(0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    collectControls(book, m_controls[Window::AddressBook]);
+    QMenu* contactMenu = book->HandleCM();
+    QVERIFY(contactMenu);
+    collectMenu(*contactMenu, m_controls[Window::AddressBook]);
+    book->hide();
+
+    // Each window's menu items are its controls too.
+    for (const Window window : { Window::Main, Window::Note }) {
+        for (auto path = m_paths.value(window).cbegin(); path != m_paths.value(window).cend(); ++path) {
+            m_controls[window].insert(path.key().section(QStringLiteral(" > "), -1));
+        }
+    }
 
     m_readings = helpPages();
     QVERIFY(m_readings.size() > 30);
@@ -679,6 +886,49 @@ void TestHelpMenuPaths::removalKeyNamed()
     QVERIFY2(list->attachments()->rowCount() == 0, qPrintable(QStringLiteral("%1 removed nothing").arg(written)));
     QVERIFY(QFileInfo::exists(file));
     QVERIFY(dropNoteWindows());
+}
+
+void TestHelpMenuPaths::emphasisedNamesAreControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    for (const Reading& reading : std::as_const(m_readings)) {
+        if (!reading.emphasised.isEmpty()) {
+            QTest::newRow(qPrintable(reading.name)) << reading.text << reading.emphasised;
+        }
+    }
+}
+
+// A name a page sets in bold blue quotes, "Copy contact info", is what a
+// control of a window it speaks of reads: a button (or the tip of one that
+// shows a picture), a box, an item of a pop-up or a menu, a question's
+// button, in one of the windows the page speaks of. Menu paths are the menu
+// tests' own.
+void TestHelpMenuPaths::emphasisedNamesAreControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    const QList<Window> windows = windowsOfPage(text);
+    QStringList where;
+    for (const Window window : windows) {
+        where.append(windowName(window));
+    }
+    QStringList problems;
+    for (const QString& name : std::as_const(names)) {
+        const QString caption = normalised(name);
+        if (caption.contains(QStringLiteral(" > "))) {
+            continue;
+        }
+        const bool shown = std::any_of(windows.cbegin(), windows.cend(), [this, &caption](Window window) {
+            return m_controls.value(window).contains(caption);
+        });
+        if (!shown) {
+            problems.append(QStringLiteral("\"%1\" is no control of the %2").arg(name, where.join(" or ")));
+        }
+    }
+    if (!problems.isEmpty()) {
+        QFAIL(qPrintable(problems.join(QStringLiteral("\n"))));
+    }
 }
 
 QTEST_MAIN(TestHelpMenuPaths)

@@ -4,6 +4,7 @@
 #include "gui/ui/controls/OvalSearchField.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "support/FaultyFileOps.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,22 +15,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
 
 const QString kHome = QStringLiteral("Quillmar_help.html");
 
+const QString kSupport = QStringLiteral("https://support.example.org/quillmar");
+
 struct Fixture
 {
     QTemporaryDir home;
     FakeDesktopServices desktop;
+    ScriptedDialogs dialogs;
     FileOps system;
     HelpBar bar;
+    QUrl supportAddress;
 
     std::unique_ptr<HelpWindow> open(FileOps* ops = nullptr)
     {
-        auto window = std::make_unique<HelpWindow>(bar, desktop, ops ? *ops : system, home.path());
+        auto window
+            = std::make_unique<HelpWindow>(bar, desktop, dialogs, ops ? *ops : system, home.path(), supportAddress);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         return window;
@@ -44,6 +52,19 @@ QTextBrowser* viewer(HelpWindow& window)
 void follow(HelpWindow& window, const QString& href)
 {
     Q_EMIT viewer(window)->anchorClicked(QUrl(href));
+}
+
+// Clicks the link that reads text on the page on show, as the mouse does.
+void clickLink(HelpWindow& window, const QString& text)
+{
+    QTextBrowser* v = viewer(window);
+    QTextCursor found = v->document()->find(text);
+    QVERIFY2(!found.isNull(), qPrintable(text));
+    found.setPosition(found.selectionStart() + 1);
+    v->setTextCursor(found);
+    v->ensureCursorVisible();
+    const QPoint at = v->cursorRect(found).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
 }
 
 void click(HelpWindow& window, const char* button)
@@ -64,6 +85,8 @@ private Q_SLOTS:
     void menuBarIsSharedAndComplete();
     void linksBackAndForward();
     void outsideNamesReachTheBrowser();
+    void outsideOverviewLinks_data();
+    void outsideOverviewLinks();
     void searchListsPagesAndGoesBack();
     void searchFieldKeepsToTheRightEdge();
     void unwritableFolderStillShowsHome();
@@ -135,6 +158,7 @@ void TestHelpWindow::linksBackAndForward()
 void TestHelpWindow::outsideNamesReachTheBrowser()
 {
     Fixture f;
+    f.supportAddress = QUrl(kSupport);
     std::unique_ptr<HelpWindow> window = f.open();
     follow(*window, QStringLiteral("acc_ab.html"));
     follow(*window, QStringLiteral("address_book_overview.html"));
@@ -142,6 +166,71 @@ void TestHelpWindow::outsideNamesReachTheBrowser()
     QCOMPARE(f.desktop.calls.size(), 1);
     QCOMPARE(f.desktop.calls.first().operation, QStringLiteral("url"));
     QVERIFY(f.desktop.calls.first().arguments.first().endsWith(QLatin1String("/quillmar_support.html")));
+}
+
+void TestHelpWindow::outsideOverviewLinks_data()
+{
+    QTest::addColumn<QString>("address"); // the build's support address
+    QTest::addColumn<QString>("failWith"); // the browser's failure, if any
+    QTest::addColumn<QString>("page"); // where the link is
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("shown"); // the page on show after the click
+    QTest::addColumn<QString>("reads"); // a text of that page
+    QTest::addColumn<QString>("recorded"); // the history's last entry
+    QTest::addColumn<QStringList>("opened"); // the addresses the browser is given
+    QTest::addColumn<bool>("told");
+    // clang-format off
+    QTest::newRow("no address: main window") << "" << "" << "what_is_Quillmar.html" << "main window"
+        << "ovr_working_w_notes.html" << "Creating a New Note" << "ovr_working_w_notes.html" << QStringList() << false;
+    QTest::newRow("no address: control bar") << "" << "" << "what_is_Quillmar.html" << "control bar"
+        << "ovr_searching_notes.html" << "Searching for Flagged Notes" << "ovr_searching_notes.html" << QStringList()
+        << false;
+    QTest::newRow("no address: note window") << "" << "" << "what_is_Quillmar.html" << "note window"
+        << "ovr_working_w_notes.html" << "Saving a Note" << "ovr_working_w_notes.html" << QStringList() << false;
+    QTest::newRow("no address: Address Book window") << "" << "" << "acc_ab.html" << "Address Book window"
+        << "ovr_working_w_a_b.html" << "Address Book Window" << "ovr_working_w_a_b.html" << QStringList() << false;
+    QTest::newRow("address: the browser opens") << kSupport + "/" << "" << "what_is_Quillmar.html" << "note window"
+        << "what_is_Quillmar.html" << "What is Quillmar?" << "note_window_overview.html"
+        << QStringList { kSupport + "/quillmar_support.html/#note_window_definition" } << false;
+    QTest::newRow("address: the browser fails") << kSupport << "No application could open it." << "acc_ab.html"
+        << "Address Book window" << "acc_ab.html" << "Address Book Integration" << "address_book_overview.html"
+        << QStringList { kSupport + "/quillmar_support.html" } << true;
+    // clang-format on
+}
+
+// The links to the main window, the note window, the control bar and the
+// Address Book window show the help's own overview of that part when the
+// build has no support address, and never a made-up host; with one, they
+// open the support page, and a browser that does not start is told.
+void TestHelpWindow::outsideOverviewLinks()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, failWith);
+    QFETCH(QString, page);
+    QFETCH(QString, link);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, told);
+    Fixture f;
+    f.supportAddress = QUrl(address);
+    f.desktop.failWith = failWith;
+    std::unique_ptr<HelpWindow> window = f.open();
+    follow(*window, page);
+    QCOMPARE(window->shownPage(), page);
+    clickLink(*window, link);
+    QTEST(window->shownPage(), "shown");
+    QFETCH(QString, reads);
+    QVERIFY2(viewer(*window)->toPlainText().contains(reads), qPrintable(viewer(*window)->toPlainText()));
+    QTEST(window->navigation().HistoryStack.last(), "recorded");
+    QStringList urls;
+    for (const FakeDesktopServices::Call& call : std::as_const(f.desktop.calls)) {
+        urls.append(call.arguments.first());
+    }
+    QCOMPARE(urls, opened);
+    QCOMPARE(f.dialogs.notices.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(f.dialogs.notices.first().message, HelpWindow::browserFailedText());
+        QVERIFY(f.dialogs.notices.first().explanation.startsWith(failWith));
+    }
 }
 
 void TestHelpWindow::searchListsPagesAndGoesBack()

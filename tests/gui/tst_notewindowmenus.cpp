@@ -330,8 +330,12 @@ void TestNoteWindowMenus::standardEditsFollowTheFocusedField()
         front = m_f->main;
         QVERIFY(activate(front));
     } else {
-        help = std::make_unique<HelpWindow>(
-            m_f->app().helpBar(), m_f->app().desktopServices(), m_f->app().fileOps(), helpHome.path());
+        help = std::make_unique<HelpWindow>(m_f->app().helpBar(),
+                                            m_f->app().desktopServices(),
+                                            m_f->app().dialogs(),
+                                            m_f->app().fileOps(),
+                                            helpHome.path(),
+                                            QUrl());
         help->setAttribute(Qt::WA_DeleteOnClose, false);
         help->show();
         front = help.get();

@@ -7,43 +7,73 @@ QString HelpNavigation::pageName(const QString& location)
     return location.mid(location.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-std::optional<QString> HelpNavigation::outsideAddressTail(const QString& pageName)
+namespace {
+
+struct OutsideName
 {
-    struct Row
-    {
-        const char* name;
-        const char* tail;
-    };
-    // clang-format off
-    static const Row rows[] = {
-        { "main_window_overview.html", "/quillmar_support.html/#main_window_definition" },
-        { "control_bar_overview.html", "/quillmar_support.html/#main_window_definition" },
-        { "note_window_overview.html", "/quillmar_support.html/#note_window_definition" },
-        { "address_book_overview.html", "/quillmar_support.html" },
-    };
-    // clang-format on
-    for (const Row& row : rows) {
+    const char* name;
+    const char* tail; // on the support address
+    const char* own; // the help's overview of that part of the program
+};
+
+// clang-format off
+const OutsideName s_outsideNames[] = {
+    { "main_window_overview.html", "/quillmar_support.html/#main_window_definition", "ovr_working_w_notes.html" },
+    { "control_bar_overview.html", "/quillmar_support.html/#main_window_definition", "ovr_searching_notes.html" },
+    { "note_window_overview.html", "/quillmar_support.html/#note_window_definition", "ovr_working_w_notes.html" },
+    { "address_book_overview.html", "/quillmar_support.html", "ovr_working_w_a_b.html" },
+};
+// clang-format on
+
+const OutsideName* outsideName(const QString& pageName)
+{
+    for (const OutsideName& row : s_outsideNames) {
         if (pageName.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0) {
-            return QString::fromLatin1(row.tail);
+            return &row;
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<QString> HelpNavigation::outsideAddressTail(const QString& pageName)
+{
+    const OutsideName* row = outsideName(pageName);
+    return row ? std::optional(QString::fromLatin1(row->tail)) : std::nullopt;
+}
+
+std::optional<QString> HelpNavigation::ownOverviewPage(const QString& pageName)
+{
+    const OutsideName* row = outsideName(pageName);
+    return row ? std::optional(QString::fromLatin1(row->own)) : std::nullopt;
+}
+
+QUrl HelpNavigation::supportPage(const QUrl& address, const QString& tail)
+{
+    QString base = address.toString();
+    while (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    return QUrl(base + tail);
 }
 
 HelpNavigation::Step HelpNavigation::LoadPageWindow(const QString& location, bool noHistory)
 {
-    const QString page = pageName(location);
     Step step;
-    step.page = page;
-    if (const std::optional<QString> tail = outsideAddressTail(page)) {
-        step.kind = Step::Kind::OpenBrowser;
-        step.addressTail = *tail;
-    } else {
-        step.kind = Step::Kind::ShowPage;
+    step.page = pageName(location);
+    step.kind = Step::Kind::ShowPage;
+    if (const OutsideName* outside = outsideName(step.page)) {
+        if (supportAddressSet) {
+            step.kind = Step::Kind::OpenBrowser;
+            step.addressTail = QString::fromLatin1(outside->tail);
+        } else {
+            step.page = QString::fromLatin1(outside->own);
+        }
     }
-    if (!page.isEmpty() && !noHistory
-        && (HistoryStack.isEmpty() || HistoryStack.last().compare(page, Qt::CaseInsensitive) != 0)) {
-        HistoryStack.append(page);
+    if (!step.page.isEmpty() && !noHistory
+        && (HistoryStack.isEmpty() || HistoryStack.last().compare(step.page, Qt::CaseInsensitive) != 0)) {
+        HistoryStack.append(step.page);
     }
     return step;
 }

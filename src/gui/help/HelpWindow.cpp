@@ -1,7 +1,8 @@
 #include "gui/help/HelpWindow.h"
 
+#include "core/app/BuildInfo.h"
+#include "core/app/DialogSeam.h"
 #include "gui/help/HelpBrowser.h"
-#include "gui/help/SplashWindow.h"
 #include "gui/menus/HelpBar.h"
 #include "gui/ui/controls/OvalSearchField.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -20,11 +21,22 @@ constexpr QSize kSearchFieldSize(231, 45);
 
 } // namespace
 
-HelpWindow::HelpWindow(HelpBar& bar, DesktopServices& desktop, FileOps& ops, const QString& notesHome, QWidget* parent)
+HelpWindow::HelpWindow(HelpBar& bar,
+                       DesktopServices& desktop,
+                       DialogSeam& dialogs,
+                       FileOps& ops,
+                       const QString& notesHome,
+                       const QUrl& supportAddress,
+                       QWidget* parent)
     : QMainWindow(parent)
     , m_desktop(desktop)
+    , m_dialogs(dialogs)
+    , m_supportAddress(supportAddress)
     , m_writer(ops, notesHome)
 {
+    const QString scheme = supportAddress.scheme();
+    m_nav.supportAddressSet = supportAddress.isValid() && !supportAddress.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(windowTitleText());
@@ -62,6 +74,16 @@ HelpWindow::HelpWindow(HelpBar& bar, DesktopServices& desktop, FileOps& ops, con
 }
 
 HelpWindow::~HelpWindow() = default;
+
+QUrl HelpWindow::buildSupportAddress()
+{
+    return QUrl(QStringLiteral(QUILLMAR_SUPPORT_URL));
+}
+
+QString HelpWindow::browserFailedText()
+{
+    return tr("The support page could not be opened in a web browser.");
+}
 
 QToolButton* HelpWindow::makeButton(const QString& name, const QPixmap& icon, const QRect& place)
 {
@@ -114,10 +136,19 @@ void HelpWindow::carry(const HelpNavigation::Step& step)
     switch (step.kind) {
     case HelpNavigation::Step::Kind::Nothing:
         return;
-    case HelpNavigation::Step::Kind::OpenBrowser:
+    case HelpNavigation::Step::Kind::OpenBrowser: {
         // The viewer stays on its page.
-        m_desktop.openUrl(QUrl(SplashWindow::webAddress() + step.addressTail), nullptr);
+        QString error;
+        if (!m_desktop.openUrl(HelpNavigation::supportPage(m_supportAddress, step.addressTail), &error)) {
+            NoticeRequest notice;
+            notice.message = browserFailedText();
+            notice.explanation = error + QStringLiteral("  ")
+                + tr("Choose a web browser in your desktop's settings for default applications.");
+            notice.icon = DialogIcon::Caution;
+            m_dialogs.showNotice(notice);
+        }
         return;
+    }
     case HelpNavigation::Step::Kind::ShowPage: {
         const bool wasKilled = m_nav.KillEvent;
         m_nav.KillEvent = true;

@@ -6,8 +6,10 @@
 #include "gui/menus/MenuCommandTarget.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
 class DesktopServices;
+class DialogSeam;
 class FileOps;
 class HelpBar;
 class HelpBrowser;
@@ -17,18 +19,30 @@ class OvalSearchField;
 // "Quillmar Help": the help pages in a viewer, with Back, Forward and Home and
 // a search field. Each window builds its pages anew from the help the program
 // carries, writes them to the help folder and starts on the home page with an
-// empty history; closing it discards both.
+// empty history; closing it discards both. The links to the maker's support
+// page open it in the web browser when the build has a support address, and
+// show the help's own overview pages when it has none.
 class HelpWindow : public QMainWindow, public MenuCommandTarget
 {
     Q_OBJECT
 
 public:
     // notesHome: the notes home folder, which holds the help folder.
-    HelpWindow(
-        HelpBar& bar, DesktopServices& desktop, FileOps& ops, const QString& notesHome, QWidget* parent = nullptr);
+    // supportAddress: the support page's base address; empty for none.
+    HelpWindow(HelpBar& bar,
+               DesktopServices& desktop,
+               DialogSeam& dialogs,
+               FileOps& ops,
+               const QString& notesHome,
+               const QUrl& supportAddress,
+               QWidget* parent = nullptr);
     ~HelpWindow() override;
 
     static QString windowTitleText() { return QStringLiteral("Quillmar Help"); }
+    // The build's own support address (QUILLMAR_SUPPORT_URL).
+    static QUrl buildSupportAddress();
+    // Said when the browser does not start for the support page.
+    static QString browserFailedText();
     static constexpr QSize designSize() { return { 550, 450 }; }
     static constexpr QSize minimumContentSize() { return { 335, 100 }; }
 
@@ -64,6 +78,8 @@ private:
     void makeSearchField();
 
     DesktopServices& m_desktop;
+    DialogSeam& m_dialogs;
+    QUrl m_supportAddress;
     HelpStore m_store;
     HelpNavigation m_nav;
     HelpFolderWriter m_writer;

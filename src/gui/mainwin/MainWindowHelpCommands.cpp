@@ -62,7 +62,12 @@ void MainWindowHelpCommands::_HelpQuillmarHelp_Action()
     }
     // The help folder lies in the notes home, so its pages are written through the store's operations.
     NoteStore& store = m_app.noteStore();
-    m_help = new HelpWindow(m_app.helpBar(), m_app.desktopServices(), store.fileOps(), store.homePath());
+    m_help = new HelpWindow(m_app.helpBar(),
+                            m_app.desktopServices(),
+                            m_app.dialogs(),
+                            store.fileOps(),
+                            store.homePath(),
+                            HelpWindow::buildSupportAddress());
     // Beside the main window, where the notes it explains stay in view.
     ScreenPlacement::beside(m_help, &m_window);
     m_help->show();
