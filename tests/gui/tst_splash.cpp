@@ -24,6 +24,7 @@ private Q_SLOTS:
     void copyrightEndsWithTheYear();
     void layout();
     void clickClosesOnlyTheAboutBox();
+    void linkOpensTheWebSite_data();
     void linkOpensTheWebSite();
     void aboutItemOpensANewBoxEachTime();
     void screenshot();
@@ -84,6 +85,7 @@ void TestSplash::layout()
     QVERIFY(build->text().contains(QLatin1String(" @ ")));
     auto* link = splash.findChild<QLabel*>(QStringLiteral("StaticText4"));
     QCOMPARE(link->text(), SplashWindow::webAddress());
+    QCOMPARE(link->isVisibleTo(&splash), !SplashWindow::webAddress().isEmpty());
     // Labels on the picture stand where the window coordinates say.
     QCOMPARE(link->mapTo(&splash, QPoint(0, 0)), QPoint(76, 211));
     QCOMPARE(version->mapTo(&splash, QPoint(0, 0)), QPoint(311, 153));
@@ -112,16 +114,36 @@ void TestSplash::clickClosesOnlyTheAboutBox()
     delete splash;
 }
 
+void TestSplash::linkOpensTheWebSite_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("no address") << QString();
+    QTest::newRow("an address") << QStringLiteral("https://support.example.org/quillmar");
+}
+
 void TestSplash::linkOpensTheWebSite()
 {
+    QFETCH(QString, address);
     App app;
     FakeDesktopServices desktop;
     SplashWindow splash(desktop, App::BuildDate());
+    splash.setWebAddress(address);
     splash.show();
-    QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("StaticText4")), Qt::LeftButton);
+    auto* link = splash.findChild<QLabel*>(QStringLiteral("StaticText4"));
+    // Clicked where the link stands, whether it shows or not.
+    QTest::mouseClick(
+        splash.findChild<QWidget*>(QStringLiteral("Canvas1")), Qt::LeftButton, {}, link->geometry().center());
+    if (address.isEmpty()) {
+        QVERIFY(!link->isVisible());
+        QVERIFY(desktop.calls.isEmpty());
+        return;
+    }
+    QVERIFY(link->isVisible());
+    QCOMPARE(link->text(), address);
+    QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(desktop.calls.size(), 1);
     QCOMPARE(desktop.calls.first().operation, QStringLiteral("url"));
-    QCOMPARE(QUrl(desktop.calls.first().arguments.value(0)), QUrl(SplashWindow::webAddress()));
+    QCOMPARE(QUrl(desktop.calls.first().arguments.value(0)), QUrl(address));
     // The version label has no action of its own.
     QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("StaticText5")), Qt::LeftButton);
     QCOMPARE(desktop.calls.size(), 1);

@@ -55,8 +55,8 @@ SplashWindow::SplashWindow(DesktopServices& desktop, const QDateTime& built, QWi
     QPalette blue = m_link->palette();
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     m_link->setPalette(blue);
-    m_link->setText(webAddress());
     m_link->installEventFilter(this);
+    setWebAddress(webAddress());
 
     QLabel* version = makeLabel(m_canvas, QStringLiteral("StaticText5"), { 311, 153, 145, 20 }, 11, Qt::AlignRight);
     version->setText(versionText(
@@ -117,7 +117,15 @@ void SplashWindow::placeOverParent()
 
 QString SplashWindow::webAddress()
 {
-    return QStringLiteral("https://quillmar.example.org");
+    return QStringLiteral(QUILLMAR_SUPPORT_URL);
+}
+
+void SplashWindow::setWebAddress(const QString& address)
+{
+    // A build without a web site shows no link rather than one that leads nowhere.
+    m_address = address;
+    m_link->setText(address);
+    m_link->setVisible(!address.isEmpty());
 }
 
 QString SplashWindow::versionText(int major, int minor, int bug, int stage, int nonRelease)
@@ -156,7 +164,7 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_link && event->type() == QEvent::MouseButtonPress) {
         // A browser that does not start is not worth a message on the splash.
-        m_desktop.openUrl(QUrl(webAddress()), nullptr);
+        m_desktop.openUrl(QUrl(m_address), nullptr);
     }
     return QWidget::eventFilter(watched, event);
 }

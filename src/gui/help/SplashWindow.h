@@ -22,8 +22,10 @@ public:
     QProgressBar* pBar() const { return m_bar; }
     QLabel* pBarText() const { return m_barText; }
 
-    // The maker's web address shown by the link.
+    // The build's web address (QUILLMAR_SUPPORT_URL), empty for none.
     static QString webAddress();
+    // The address the link shows and opens; empty hides the link.
+    void setWebAddress(const QString& address);
 
     // "Version: 2.0 (build 7)" and the like; stage 0 development to 3 final.
     static QString versionText(int major, int minor, int bug, int stage, int nonRelease);
@@ -40,6 +42,7 @@ private:
     void placeOverParent();
 
     DesktopServices& m_desktop;
+    QString m_address;
     QLabel* m_canvas = nullptr;
     QLabel* m_link = nullptr;
     QLabel* m_barText = nullptr;
