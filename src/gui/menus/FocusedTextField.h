@@ -2,6 +2,7 @@
 
 #include "gui/menus/MenuCommand.h"
 
+class QFocusEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -27,6 +28,11 @@ public:
     bool run(MenuCommand command) const;
 
     static bool isStandardEdit(MenuCommand command);
+    // A menu bar or an open menu.
+    static bool isMenu(const QWidget* widget);
+    // The focus goes to a menu (a menu bar driven by keys, an open menu or a
+    // list that pops up): the user is still in the field the menu acts on.
+    static bool isToTheMenus(const QFocusEvent& event);
 
 private:
     bool undoAvailable() const;
