@@ -179,6 +179,7 @@ private Q_SLOTS:
     void undo();
     void undoNamesItsStep_data();
     void undoNamesItsStep();
+    void textMenuByKeys();
     void findAndFindNext();
     void lockRefusedWhileLoading();
     void closeAndSaveShortcut();
@@ -501,6 +502,38 @@ void TestNoteWindowMenus::undoNamesItsStep()
     } else {
         m_f->main->previewPane()->editing().markClean();
     }
+}
+
+// Alt+E from the note text, then Right: the Text menu opens beside Edit with
+// its items on, and Bold chosen there makes the selection bold.
+void TestNoteWindowMenus::textMenuByKeys()
+{
+    NoteWindow* note = open(QStringLiteral("Alpha"));
+    QVERIFY(note);
+    QTextEdit* notes = note->controls().theNotes;
+    notes->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    notes->selectAll();
+    QMenu* edit = m_f->bar().findMenu(QStringLiteral("EditMenu"));
+    QMenu* text = m_f->bar().findMenu(QStringLiteral("TextMenu"));
+    QVERIFY(edit && text);
+    QTest::keyClick(notes, Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), text);
+    const QList<QAction*> items = text->actions();
+    const auto bold = std::find_if(items.begin(), items.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("TextStylesBold");
+    });
+    QVERIFY(bold != items.end());
+    QVERIFY((*bold)->isEnabled());
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->actionGeometry(*bold).center());
+    QTRY_VERIFY(!text->isVisible());
+    QTRY_VERIFY(notes->hasFocus());
+    QTextCursor middle(notes->document());
+    middle.setPosition(1);
+    QCOMPARE(middle.charFormat().fontWeight(), int(QFont::Bold));
+    note->state().shown.isNoteDirty = false;
 }
 
 void TestNoteWindowMenus::enabling_data()

@@ -49,12 +49,17 @@ FocusedTextField::FocusedTextField(QWidget* focus)
 
 FocusedTextField FocusedTextField::current()
 {
+    return FocusedTextField(userFocus());
+}
+
+QWidget* FocusedTextField::userFocus()
+{
     QWidget* focus = QApplication::focusWidget();
     QWidget* before = fieldBeforeTheMenus();
     if (isMenu(focus) && before && before->isVisible() && before->window() == QApplication::activeWindow()) {
-        focus = before;
+        return before;
     }
-    return FocusedTextField(focus);
+    return focus;
 }
 
 bool FocusedTextField::isMenu(const QWidget* widget)

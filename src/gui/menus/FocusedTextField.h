@@ -19,6 +19,9 @@ public:
     explicit FocusedTextField(QWidget* focus);
     // The application's focused control.
     static FocusedTextField current();
+    // The control the user is in: the focused one, or while a menu bar driven
+    // by keys or an open menu has the focus, the one they left for it.
+    static QWidget* userFocus();
 
     bool exists() const { return m_line || m_text || m_plain; }
     bool isReadOnly() const;
