@@ -180,6 +180,7 @@ private Q_SLOTS:
     void undoNamesItsStep_data();
     void undoNamesItsStep();
     void textMenuByKeys();
+    void menusLeftForAnotherField();
     void findAndFindNext();
     void lockRefusedWhileLoading();
     void closeAndSaveShortcut();
@@ -533,6 +534,44 @@ void TestNoteWindowMenus::textMenuByKeys()
     QTextCursor middle(notes->document());
     middle.setPosition(1);
     QCOMPARE(middle.charFormat().fontWeight(), int(QFont::Bold));
+    note->state().shown.isNoteDirty = false;
+}
+
+// The menu bar taken by keys, then left for another field with a click: the
+// Edit menu no longer names a step of the note text, and Undo leaves it be.
+void TestNoteWindowMenus::menusLeftForAnotherField()
+{
+    NoteWindow* note = open(QStringLiteral("Alpha"));
+    QVERIFY(note);
+    QTextEdit* notes = note->controls().theNotes;
+    notes->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" more "));
+    const QString typed = notes->toPlainText();
+    QCOMPARE(item(QStringLiteral("EditUndo"))->text(), QStringLiteral("Undo Typing"));
+    QMenuBar* bar = note->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    bar->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(bar->hasFocus());
+    QCOMPARE(note->state().HasFocus, QStringLiteral("theNotes"));
+    QLineEdit* keyword = note->controls().theKeyword->lineEdit();
+    QTest::mouseClick(keyword, Qt::LeftButton);
+    QTRY_VERIFY(keyword->hasFocus());
+    QCOMPARE(note->state().HasFocus, QString());
+
+    QMenu* edit = m_f->bar().findMenu(QStringLiteral("EditMenu"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    const QList<QAction*> items = edit->actions();
+    const auto undo = std::find_if(items.begin(), items.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("EditUndo");
+    });
+    QVERIFY(undo != items.end());
+    QCOMPARE((*undo)->text(), QStringLiteral("&Undo"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(*undo).center());
+    QTRY_VERIFY(!edit->isVisible());
+    QCOMPARE(notes->toPlainText(), typed);
     note->state().shown.isNoteDirty = false;
 }
 
