@@ -216,15 +216,23 @@ void TestNoteWindowWriting::saveQuestionNamesTheNote_data()
 {
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
+    const QString text = QStringLiteral("Budget review\rsecond line");
     // clang-format off
-    QTest::newRow("category and title") << "Work" << "Budget review"
+    QTest::newRow("category, title and name") << "Work" << "Budget" << text
+        << "Changes have been made to the current note \"Work/Budget/Budget review\".  Click \"Save\" to save the changes.";
+    QTest::newRow("another note of that category and title") << "Work" << "Budget" << "Forecast"
+        << "Changes have been made to the current note \"Work/Budget/Forecast\".  Click \"Save\" to save the changes.";
+    QTest::newRow("first line with a tab") << "Work" << "Budget" << "Q1\tplan\rmore"
+        << "Changes have been made to the current note \"Work/Budget/Q1 plan\".  Click \"Save\" to save the changes.";
+    QTest::newRow("no text") << "Work" << "Budget" << ""
+        << "Changes have been made to the current note \"Work/Budget\".  Click \"Save\" to save the changes.";
+    QTest::newRow("category only") << "Work" << "" << text
         << "Changes have been made to the current note \"Work/Budget review\".  Click \"Save\" to save the changes.";
-    QTest::newRow("category only") << "Work" << ""
-        << "Changes have been made to the current note \"Work\".  Click \"Save\" to save the changes.";
-    QTest::newRow("title only") << "" << "Budget review"
-        << "Changes have been made to the current note \"Budget review\".  Click \"Save\" to save the changes.";
-    QTest::newRow("no names") << "" << ""
+    QTest::newRow("title only") << "" << "Budget" << text
+        << "Changes have been made to the current note \"Budget/Budget review\".  Click \"Save\" to save the changes.";
+    QTest::newRow("no names") << "" << "" << text
         << "Changes have been made to the current note.  Click \"Save\" to save the changes.";
     // clang-format on
 }
@@ -233,7 +241,8 @@ void TestNoteWindowWriting::saveQuestionNamesTheNote()
 {
     QFETCH(QString, category);
     QFETCH(QString, title);
-    QTEST(CloseQuestion::saveMessage(CloseQuestion::noteName(category, title)), "message");
+    QFETCH(QString, text);
+    QTEST(CloseQuestion::saveMessage(CloseQuestion::noteName(category, title, text)), "message");
     // The changes are what a "Don't Save" drops, never the note.
     QCOMPARE(CloseQuestion::saveExplanation(), QStringLiteral("If you don't save, your changes will be lost."));
 }

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -32,7 +33,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -143,6 +146,44 @@ bool dropOn(QWidget* target, const QMimeData* data)
     return drop.isAccepted();
 }
 
+// One item of a menu as it was shown: "Caption=1" enabled, "Caption=0" not,
+// a submenu's items after it as "Caption > Item=1".
+void describeShown(const QMenu& menu, const QString& prefix, QStringList& items)
+{
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        const QString name = prefix + action->text();
+        items << name + (action->isEnabled() ? QStringLiteral("=1") : QStringLiteral("=0"));
+        if (action->menu()) {
+            describeShown(*action->menu(), name + QStringLiteral(" > "), items);
+        }
+    }
+}
+
+// The text's contextual menu as a right-click on the text shows it, read
+// while it is open and then closed unchosen.
+QStringList rightClickMenu(QTextEdit* text)
+{
+    QStringList items;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, &reader, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            reader.stop();
+            describeShown(*menu, QString(), items);
+            menu->close();
+        }
+    });
+    reader.start(0);
+    // What a right-click on the text sends it.
+    QWidget* viewport = text->viewport();
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return items;
+}
+
 } // namespace
 
 class TestLockedNoteWindow : public QObject
@@ -157,6 +198,7 @@ private Q_SLOTS:
     void lockedWindowRefusesChanges_data();
     void lockedWindowRefusesChanges();
     void attachShortcutWaitsForTheUnlock();
+    void textMenuChangesNothing();
 
 private:
     // An encrypted note typed into its window, then locked: the window shows "Locked Note".
@@ -410,6 +452,41 @@ void TestLockedNoteWindow::attachShortcutWaitsForTheUnlock()
     QVERIFY(window->isEmptiedByLock());
     QVERIFY(m_f->clickPadlock());
     QCOMPARE(list->attachments()->rowCount(), 1);
+}
+
+// The locked window's text menu, opened by a right-click on the text,
+// offers nothing that changes the note: the status items are off as the
+// save items are, and back once the note is unlocked.
+void TestLockedNoteWindow::textMenuChangesNothing()
+{
+    NoteWindow* window = lockedWindow(QStringLiteral("Right-clicked"));
+    QVERIFY(window);
+    const QString path = window->CurrentFilePath();
+    const QByteArray stored = storedNoteBytes(m_f->app(), path);
+    SpellCheckEditField* text = window->controls().theNotes;
+    text->setFocus(Qt::MouseFocusReason);
+    const QStringList statusItems {
+        "Change Status to", "Change Status to > Open", "Change Status to > Closed", "Change Status to > Other"
+    };
+
+    const QStringList locked = rightClickMenu(text);
+    for (const QString& item : statusItems + QStringList { "Save Note...", "Save as New Note" }) {
+        QVERIFY2(locked.contains(item + QStringLiteral("=0")),
+                 qPrintable(item + QStringLiteral(" in ") + locked.join(", ")));
+    }
+    QVERIFY(window->isEmptiedByLock());
+    QVERIFY(!window->state().shown.isNoteDirty);
+    QCOMPARE(storedNoteBytes(m_f->app(), path), stored);
+
+    QVERIFY(m_f->clickPadlock());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    text->setFocus(Qt::MouseFocusReason);
+    const QStringList unlocked = rightClickMenu(text);
+    for (const QString& item : statusItems) {
+        QVERIFY2(unlocked.contains(item + QStringLiteral("=1")),
+                 qPrintable(item + QStringLiteral(" in ") + unlocked.join(", ")));
+    }
 }
 
 QTEST_MAIN(TestLockedNoteWindow)

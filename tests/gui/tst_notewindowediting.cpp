@@ -634,7 +634,8 @@ void TestNoteWindowEditing::closing()
     }
     QPointer<NoteWindow> watched(window);
     if (question == QLatin1String("save")) {
-        question = CloseQuestion::saveMessage(CloseQuestion::noteName(window->categoryText(), window->titleText()));
+        question = CloseQuestion::saveMessage(
+            CloseQuestion::noteName(window->categoryText(), window->titleText(), window->notesText()));
     }
 
     const bool closed = window->close();

@@ -179,6 +179,8 @@ private Q_SLOTS:
     void undo();
     void undoNamesItsStep_data();
     void undoNamesItsStep();
+    void textMenuByKeys();
+    void menusLeftForAnotherField();
     void findAndFindNext();
     void lockRefusedWhileLoading();
     void closeAndSaveShortcut();
@@ -406,6 +408,7 @@ void TestNoteWindowMenus::standardEditsFollowTheFocusedField()
 void TestNoteWindowMenus::undoNamesItsStep_data()
 {
     QTest::addColumn<QString>("window"); // note or main (the preview)
+    QTest::addColumn<bool>("byKeys"); // Alt+E opens the Edit menu, else a click on its title
     QTest::addColumn<QString>("steps"); // type:<text>, bold (all the text), undo
     QTest::addColumn<QStringList>("captions"); // Edit > Undo after each step
     // Typing records a step at each blank: " ", "two ", "words ".
@@ -413,33 +416,67 @@ void TestNoteWindowMenus::undoNamesItsStep_data()
     const QStringList captions {
         "Undo Typing", "Undo Make Bold", "Undo Typing", "Undo Typing", "Undo Typing", "&Undo"
     };
-    QTest::newRow("a note window") << "note" << steps << captions;
-    QTest::newRow("the main window") << "main" << steps << captions;
+    QTest::newRow("a note window, a click on Edit") << "note" << false << steps << captions;
+    QTest::newRow("a note window, Alt+E") << "note" << true << steps << captions;
+    QTest::newRow("the main window, a click on Edit") << "main" << false << steps << captions;
+    QTest::newRow("the main window, Alt+E") << "main" << true << steps << captions;
 }
 
-// Edit > Undo names the step it takes back, in a note window as in the main
-// window, and after an undo the step that is now next.
+// Edit > Undo, in the Edit menu of the window's own menu bar as the user opens
+// it, names the step it takes back, in a note window as in the main window,
+// and after an undo the step that is now next.
 void TestNoteWindowMenus::undoNamesItsStep()
 {
     QFETCH(QString, window);
+    QFETCH(bool, byKeys);
     QFETCH(QString, steps);
     QFETCH(QStringList, captions);
     QTextEdit* notes = nullptr;
     NoteWindow* note = nullptr;
+    QWidget* front = nullptr;
     if (window == QLatin1String("note")) {
         note = open(QStringLiteral("Alpha"));
         QVERIFY(note);
         notes = note->controls().theNotes;
+        front = note;
     } else {
         BrowserClicks::clickRow(m_f->details(), m_f->rowOf(QStringLiteral("Alpha")));
         QTRY_VERIFY(m_f->main->shownNote()->CurrentNoteItem.has_value());
         QVERIFY(activate(m_f->main));
         notes = m_f->main->controls().theNotes;
+        front = m_f->main;
     }
+    QMenuBar* bar = front->findChild<QMenuBar*>();
+    QMenu* edit = m_f->bar().findMenu(QStringLiteral("EditMenu"));
+    QVERIFY(bar && edit);
     notes->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(notes->hasFocus());
     notes->moveCursor(QTextCursor::End);
     const QString seed = notes->toPlainText();
+
+    // The Edit menu as the user opens it, and its Undo item in it.
+    const auto openEdit = [&]() -> QAction* {
+        if (byKeys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        }
+        if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == edit; })) {
+            return nullptr;
+        }
+        const QList<QAction*> items = edit->actions();
+        const auto undo = std::find_if(items.begin(), items.end(), [](const QAction* action) {
+            return action->objectName() == QLatin1String("EditUndo");
+        });
+        return undo == items.end() ? nullptr : *undo;
+    };
+    // Escape closes the menu and then leaves the bar, back to the text.
+    const auto closeEdit = [&] {
+        QTest::keyClick(edit, Qt::Key_Escape);
+        if (bar->hasFocus()) {
+            QTest::keyClick(bar, Qt::Key_Escape);
+        }
+    };
 
     QStringList seen;
     for (const QString& step : steps.split(QLatin1Char(';'))) {
@@ -449,9 +486,19 @@ void TestNoteWindowMenus::undoNamesItsStep()
             notes->selectAll();
             QVERIFY(trigger(QStringLiteral("TextStylesBold")));
         } else {
-            QVERIFY(trigger(QStringLiteral("EditUndo")));
+            QAction* undo = openEdit();
+            QVERIFY(undo);
+            QVERIFY(undo->isEnabled());
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(undo).center());
+            QTRY_VERIFY(!edit->isVisible());
         }
-        seen << item(QStringLiteral("EditUndo"))->text();
+        QTRY_VERIFY(notes->hasFocus());
+        QAction* undo = openEdit();
+        QVERIFY2(undo, qPrintable(step));
+        seen << undo->text();
+        closeEdit();
+        QTRY_VERIFY(!edit->isVisible());
+        QTRY_VERIFY(notes->hasFocus());
     }
     QCOMPARE(seen, captions);
     QCOMPARE(notes->toPlainText(), seed);
@@ -460,6 +507,76 @@ void TestNoteWindowMenus::undoNamesItsStep()
     } else {
         m_f->main->previewPane()->editing().markClean();
     }
+}
+
+// Alt+E from the note text, then Right: the Text menu opens beside Edit with
+// its items on, and Bold chosen there makes the selection bold.
+void TestNoteWindowMenus::textMenuByKeys()
+{
+    NoteWindow* note = open(QStringLiteral("Alpha"));
+    QVERIFY(note);
+    QTextEdit* notes = note->controls().theNotes;
+    notes->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    notes->selectAll();
+    QMenu* edit = m_f->bar().findMenu(QStringLiteral("EditMenu"));
+    QMenu* text = m_f->bar().findMenu(QStringLiteral("TextMenu"));
+    QVERIFY(edit && text);
+    QTest::keyClick(notes, Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), text);
+    const QList<QAction*> items = text->actions();
+    const auto bold = std::find_if(items.begin(), items.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("TextStylesBold");
+    });
+    QVERIFY(bold != items.end());
+    QVERIFY((*bold)->isEnabled());
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->actionGeometry(*bold).center());
+    QTRY_VERIFY(!text->isVisible());
+    QTRY_VERIFY(notes->hasFocus());
+    QTextCursor middle(notes->document());
+    middle.setPosition(1);
+    QCOMPARE(middle.charFormat().fontWeight(), int(QFont::Bold));
+    note->state().shown.isNoteDirty = false;
+}
+
+// The menu bar taken by keys, then left for another field with a click: the
+// Edit menu no longer names a step of the note text, and Undo leaves it be.
+void TestNoteWindowMenus::menusLeftForAnotherField()
+{
+    NoteWindow* note = open(QStringLiteral("Alpha"));
+    QVERIFY(note);
+    QTextEdit* notes = note->controls().theNotes;
+    notes->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" more "));
+    const QString typed = notes->toPlainText();
+    QCOMPARE(item(QStringLiteral("EditUndo"))->text(), QStringLiteral("Undo Typing"));
+    QMenuBar* bar = note->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    bar->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(bar->hasFocus());
+    QCOMPARE(note->state().HasFocus, QStringLiteral("theNotes"));
+    QLineEdit* keyword = note->controls().theKeyword->lineEdit();
+    QTest::mouseClick(keyword, Qt::LeftButton);
+    QTRY_VERIFY(keyword->hasFocus());
+    QCOMPARE(note->state().HasFocus, QString());
+
+    QMenu* edit = m_f->bar().findMenu(QStringLiteral("EditMenu"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    const QList<QAction*> items = edit->actions();
+    const auto undo = std::find_if(items.begin(), items.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("EditUndo");
+    });
+    QVERIFY(undo != items.end());
+    QCOMPARE((*undo)->text(), QStringLiteral("&Undo"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(*undo).center());
+    QTRY_VERIFY(!edit->isVisible());
+    QCOMPARE(notes->toPlainText(), typed);
+    note->state().shown.isNoteDirty = false;
 }
 
 void TestNoteWindowMenus::enabling_data()

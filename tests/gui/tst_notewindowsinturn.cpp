@@ -1,13 +1,17 @@
 #include "core/app/PathResolver.h"
-#include "core/notewin/CloseQuestion.h"
+#include "core/browser/DetailsColumn.h"
 #include "core/prefs/PrefsPages.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/prefswin/PrefsWindow.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "support/BrowserClicks.h"
 #include "support/EncryptedNotesStart.h"
 #include "support/MenuBarItems.h"
 #include "support/StoredNoteBytes.h"
@@ -26,12 +30,14 @@ using Started = EncryptedNotesStart;
 using Kind = ScriptedDialogs::Kind;
 
 // One save question as the user met it: the window in front while it was
-// put, and whether the question named that window's note and was shown over it.
+// put, whether the question named that window's note (as its title names it)
+// and was shown over it, and its words.
 struct Met
 {
     QString frontPath; // the stored path of the front window's note; empty: no note window in front
     bool namesFront = false;
     bool overFront = false;
+    QString message;
 };
 
 bool isSaveQuestion(const QString& message)
@@ -79,21 +85,40 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
 {
     QFETCH(QString, road);
     Started s;
-    QVERIFY(s.start());
+    // Two notes share a category and a title, Budget; their names, from
+    // their first lines, tell them apart.
+    const QStringList names { QStringLiteral("Budget review"), QStringLiteral("Forecast") };
+    s.shapeNote = [](QByteArray& bytes) {
+        const qsizetype start = bytes.indexOf("<Title>") + 7;
+        const QByteArray name = bytes.mid(start, bytes.indexOf("</Title>") - start);
+        bytes.replace("<Title>" + name + "</Title>", "<Title>Budget</Title>");
+        bytes.replace("<DisplayName>First line</DisplayName>", "<DisplayName>" + name + "</DisplayName>");
+        bytes.replace("<Note>First line=0D", "<Note>" + name + "=0D");
+    };
+    QVERIFY(s.start(names));
     const bool encrypted = road == QLatin1String("lock");
+    const QString category = encrypted ? QStringLiteral("Vault") : QStringLiteral("Work");
     // Only a changed encrypted note is asked about before the lock.
     QList<NoteWindow*> windows;
-    if (encrypted) {
-        QVERIFY(s.clickPadlock());
-        for (const QString& title : { QStringLiteral("Alpha secret"), QStringLiteral("Beta secret") }) {
-            windows << s.encryptedNote(QStringLiteral("Vault"), title, { QStringLiteral("first line") });
-            QVERIFY(windows.last());
+    QHash<NoteWindow*, QString> asked;
+    for (const QString& name : names) {
+        if (encrypted) {
+            if (windows.isEmpty()) {
+                QVERIFY(s.clickPadlock());
+            }
+            windows << s.encryptedNote(category, QStringLiteral("Budget"), { name });
+        } else {
+            const int row = int(BrowserClicks::rowsOf(s.details(), DetailsColumn::Note).indexOf(name));
+            const QString path = s.main->browserPane()->detailsModel()->cellText(row, DetailsColumn::Path);
+            const std::optional<NoteItem> note = s.main->browserPane()->MakeNoteItemFromXML(path, false);
+            QVERIFY(note);
+            windows << s.main->noteWindows().EditNote(*note, QString(), true);
         }
-    } else {
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
-            windows << s.editActive(title);
-            QVERIFY(windows.last());
-        }
+        QVERIFY(windows.last());
+        asked[windows.last()]
+            = QStringLiteral("Changes have been made to the current note \"%1/Budget/%2\".  Click \"Save\" to "
+                             "save the changes.")
+                  .arg(category, name);
     }
     QHash<NoteWindow*, QString> words;
     QHash<NoteWindow*, QString> paths;
@@ -101,7 +126,7 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
     for (NoteWindow* window : std::as_const(windows)) {
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        words[window] = QStringLiteral(" edited%1").arg(window->titleText().left(1));
+        words[window] = QStringLiteral(" edited%1").arg(windows.indexOf(window));
         typeAtEnd(window, words[window]);
         QVERIFY(window->state().shown.isNoteDirty);
         paths[window] = window->CurrentFilePath();
@@ -112,7 +137,7 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
     QCOMPARE(QApplication::activeWindow(), windows.last());
 
     QList<Met> met;
-    s.dialogs->whileAsking = [&s, &met](Kind kind) {
+    s.dialogs->whileAsking = [&s, &met, &asked](Kind kind) {
         if (kind != Kind::Choice || !isSaveQuestion(s.dialogs->choices.last().message)) {
             return;
         }
@@ -121,15 +146,13 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
         // The desktop makes a window active a moment after it was asked to.
         QTest::qWaitFor([&] {
             NoteWindow* window = front();
-            return window
-                && question.message
-                == CloseQuestion::saveMessage(CloseQuestion::noteName(window->categoryText(), window->titleText()));
+            return window && question.message == asked.value(window);
         });
         Met one;
+        one.message = question.message;
         if (NoteWindow* window = front()) {
             one.frontPath = window->CurrentFilePath();
-            one.namesFront = question.message
-                == CloseQuestion::saveMessage(CloseQuestion::noteName(window->categoryText(), window->titleText()));
+            one.namesFront = question.message == asked.value(window);
             one.overFront = question.over == window;
         }
         met << one;
@@ -161,9 +184,10 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
     QCOMPARE(met.size(), 2);
     for (const Met& one : std::as_const(met)) {
         QVERIFY(!one.frontPath.isEmpty());
-        QVERIFY(one.namesFront);
+        QVERIFY2(one.namesFront, qPrintable(one.message));
         QVERIFY(one.overFront);
     }
+    QVERIFY(met.at(0).message != met.at(1).message);
     // The rearmost first, though the other one was in front.
     QCOMPARE(met.at(0).frontPath, paths[windows.first()]);
     QCOMPARE(met.at(1).frontPath, paths[windows.last()]);

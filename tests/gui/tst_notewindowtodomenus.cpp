@@ -337,7 +337,7 @@ void TestNoteWindowToDoMenus::toDoEditOutlivesATextEditTakenBack()
     QVERIFY(window->toolBar()->button(QStringLiteral("Save"))->isEnabled());
 
     const qsizetype asked = m_f->dialogs->choices.size();
-    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText());
+    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText(), window->notesText());
     QVERIFY(!name.isEmpty());
     m_f->dialogs->answerChoice(Answer::Cancel);
     QVERIFY(!window->close());

@@ -1110,8 +1110,8 @@ void TestNoteWindowToDos::caseOnlyEditIsAskedAboutAndSaved()
 
     m_f->dialogs->answerChoice(Answer::Save);
     const QPointer<NoteWindow> closing(window);
-    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText());
-    QCOMPARE(name, QStringLiteral("Work/Budget"));
+    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText(), window->notesText());
+    QCOMPARE(name, QStringLiteral("Work/Budget/First line"));
     QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!closing || !closing->isVisible());
     QVERIFY(m_f->dialogs->allAnswersUsed());

@@ -240,8 +240,8 @@ void TestTranslatedAnswers::closeQuestion()
     typeInto(c.theNotes, QStringLiteral("words"));
     QPointer<NoteWindow> watched(window);
     // The question names the note as the window holds it.
-    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText());
-    QVERIFY(name.endsWith(QStringLiteral("/") + title));
+    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText(), window->notesText());
+    QVERIFY(name.endsWith(QStringLiteral("/%1/words").arg(title)));
     m_f->dialogs->pressCaption(pressed);
 
     QCOMPARE(window->close(), !staysOpen);

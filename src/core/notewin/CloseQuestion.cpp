@@ -1,5 +1,8 @@
 #include "core/notewin/CloseQuestion.h"
 
+#include "core/notewin_base/NameFilter.h"
+#include "core/notewin_base/NoteRecordBuilder.h"
+
 CloseQuestion::Question CloseQuestion::decide(const Window& window)
 {
     if (!window.hasRecord && window.asProposed) {
@@ -14,12 +17,12 @@ CloseQuestion::Question CloseQuestion::decide(const Window& window)
     return None;
 }
 
-QString CloseQuestion::noteName(const QString& category, const QString& title)
+QString CloseQuestion::noteName(const QString& category, const QString& title, const QString& noteText)
 {
-    if (category.isEmpty() || title.isEmpty()) {
-        return category + title;
+    if (category.isEmpty() && title.isEmpty()) {
+        return QString();
     }
-    return category + QLatin1Char('/') + title;
+    return NameFilter::windowNoteName(category, title, NoteRecordBuilder::displayNameOf(noteText));
 }
 
 QString CloseQuestion::saveMessage(const QString& noteName)

@@ -34,9 +34,11 @@ public:
     // note the user has not changed from its proposal just close.
     static Question decide(const Window& window);
 
-    // How the save-changes question names a note: "Category/Title", either
-    // part alone when the other is empty, and nothing for a note without both.
-    static QString noteName(const QString& category, const QString& title);
+    // How the save-changes question names a note: as its window's title
+    // names it once saved, "Category/Title/Name" with the name its text's
+    // first line gives (two notes may share a category and a title); a part
+    // still empty is left out, and a note without category and title has none.
+    static QString noteName(const QString& category, const QString& title, const QString& noteText);
     // The save-changes question's texts and answers (0 Save, 1 Don't Save, -1 Cancel).
     // The message names the note (noteName), so that a question put about
     // one of several windows in turn says which one it is.

@@ -3,6 +3,8 @@
 #include "core/model/NoteItem.h"
 #include "core/text/DisplayNameText.h"
 
+#include <QStringList>
+
 namespace NameFilter {
 
 namespace {
@@ -50,8 +52,15 @@ QString FilterForWindows(const QString& name)
 
 QString bareWindowTitle(const NoteItem& note)
 {
-    const QChar slash(u'/');
-    return cleanPart(note.Category) + slash + cleanPart(note.Title) + slash + cleanPart(note.DisplayName);
+    return QStringList { cleanPart(note.Category), cleanPart(note.Title), cleanPart(note.DisplayName) }.join(
+        QLatin1Char('/'));
+}
+
+QString windowNoteName(const QString& category, const QString& title, const QString& displayName)
+{
+    QStringList parts { cleanPart(category), cleanPart(title), cleanPart(displayName) };
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('/'));
 }
 
 QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken)

@@ -17,6 +17,9 @@ QString FilterForWindows(const QString& name);
 // "Category/Title/DisplayName" with line ends and tabs as blanks, each part
 // trimmed.
 QString bareWindowTitle(const NoteItem& note);
+// The same name made from the fields a window holds, for the questions that
+// name its note: a part still empty (a new note's) is left out with its "/".
+QString windowNoteName(const QString& category, const QString& title, const QString& displayName);
 
 // With plainTitle the bare title; otherwise the first of the bare title,
 // "title 1", "title 2", ... that isTaken (a visible window's title, compared

@@ -112,11 +112,14 @@ QList<Entry> noteWindowItems(const NoteTextMenuContent::State& state)
          << item(QStringLiteral("Update Existing Note"),
                  Command::UpdateExisting,
                  state.isNoteDirty && state.hasCurrentNote);
-    menu << submenu(QStringLiteral("Change Status to"),
-                    { item(QStringLiteral("Open"), Command::StatusOpen, true, state.status == 0),
-                      item(QStringLiteral("Closed"), Command::StatusClosed, true, state.status == 1),
-                      item(QStringLiteral("Other"), Command::StatusOther, true, state.status == 2) })
-         << separator();
+    const bool statusChangeable = !state.noteLocked;
+    Entry statuses
+        = submenu(QStringLiteral("Change Status to"),
+                  { item(QStringLiteral("Open"), Command::StatusOpen, statusChangeable, state.status == 0),
+                    item(QStringLiteral("Closed"), Command::StatusClosed, statusChangeable, state.status == 1),
+                    item(QStringLiteral("Other"), Command::StatusOther, statusChangeable, state.status == 2) });
+    statuses.enabled = statusChangeable;
+    menu << statuses << separator();
     return menu;
 }
 

@@ -53,6 +53,8 @@ public:
         bool isNoteDirty = false;
         bool hasCurrentNote = false;
         int status = -1; // the status button on: 0 Open, 1 Closed, 2 Other, -1 none
+        // The window shows a locked note: nothing of it is there to change.
+        bool noteLocked = false;
         QString defaultAttachOption; // "Alias", "Copy" or "Shortcut"; empty reads as "Alias"
         bool optionKeyDown = false;
 

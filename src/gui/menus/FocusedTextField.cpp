@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,11 +14,6 @@
 
 namespace {
 
-bool isMenu(const QWidget* widget)
-{
-    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
-}
-
 // A menu bar driven by keys (Alt+F) takes the keyboard focus until its menu
 // closes; the field the user was in is still the one its Edit items act on.
 QWidget* fieldBeforeTheMenus()
@@ -26,11 +22,11 @@ QWidget* fieldBeforeTheMenus()
     static bool following = false;
     if (!following && qApp) {
         following = true;
-        if (QWidget* now = QApplication::focusWidget(); now && !isMenu(now)) {
+        if (QWidget* now = QApplication::focusWidget(); now && !FocusedTextField::isMenu(now)) {
             before = now;
         }
         QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-            if (now && !isMenu(now)) {
+            if (now && !FocusedTextField::isMenu(now)) {
                 before = now;
             }
         });
@@ -53,12 +49,27 @@ FocusedTextField::FocusedTextField(QWidget* focus)
 
 FocusedTextField FocusedTextField::current()
 {
+    return FocusedTextField(userFocus());
+}
+
+QWidget* FocusedTextField::userFocus()
+{
     QWidget* focus = QApplication::focusWidget();
     QWidget* before = fieldBeforeTheMenus();
     if (isMenu(focus) && before && before->isVisible() && before->window() == QApplication::activeWindow()) {
-        focus = before;
+        return before;
     }
-    return FocusedTextField(focus);
+    return focus;
+}
+
+bool FocusedTextField::isMenu(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
+}
+
+bool FocusedTextField::isToTheMenus(const QFocusEvent& event)
+{
+    return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::MenuBarFocusReason;
 }
 
 bool FocusedTextField::isStandardEdit(MenuCommand command)

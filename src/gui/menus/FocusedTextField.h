@@ -2,6 +2,7 @@
 
 #include "gui/menus/MenuCommand.h"
 
+class QFocusEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -18,6 +19,9 @@ public:
     explicit FocusedTextField(QWidget* focus);
     // The application's focused control.
     static FocusedTextField current();
+    // The control the user is in: the focused one, or while a menu bar driven
+    // by keys or an open menu has the focus, the one they left for it.
+    static QWidget* userFocus();
 
     bool exists() const { return m_line || m_text || m_plain; }
     bool isReadOnly() const;
@@ -27,6 +31,11 @@ public:
     bool run(MenuCommand command) const;
 
     static bool isStandardEdit(MenuCommand command);
+    // A menu bar or an open menu.
+    static bool isMenu(const QWidget* widget);
+    // The focus goes to a menu (a menu bar driven by keys, an open menu or a
+    // list that pops up): the user is still in the field the menu acts on.
+    static bool isToTheMenus(const QFocusEvent& event);
 
 private:
     bool undoAvailable() const;

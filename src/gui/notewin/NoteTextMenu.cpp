@@ -40,6 +40,7 @@ NoteTextMenuContent::State NoteTextMenu::currentState() const
     state.isNoteDirty = m_hooks.isNoteDirty && m_hooks.isNoteDirty();
     state.hasCurrentNote = m_hooks.hasCurrentNote && m_hooks.hasCurrentNote();
     state.status = m_hooks.selectedStatus ? m_hooks.selectedStatus() : -1;
+    state.noteLocked = m_hooks.isNoteLocked && m_hooks.isNoteLocked();
     state.defaultAttachOption = m_settings.DefaultAttachOption;
     state.optionKeyDown = m_hooks.optionKeyDown ? m_hooks.optionKeyDown()
                                                 : QApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
@@ -127,7 +128,8 @@ void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
     case Command::StatusOpen:
     case Command::StatusClosed:
     case Command::StatusOther:
-        if (m_hooks.setStatus) {
+        // A locked note's status is not there to change, whichever road asks.
+        if (m_hooks.setStatus && !(m_hooks.isNoteLocked && m_hooks.isNoteLocked())) {
             m_hooks.setStatus(command == Command::StatusOpen ? 0 : command == Command::StatusClosed ? 1 : 2);
         }
         break;

@@ -29,6 +29,7 @@ public:
         std::function<bool()> isNoteDirty;
         std::function<bool()> hasCurrentNote;
         std::function<int()> selectedStatus; // 0 Open, 1 Closed, 2 Other, -1 none
+        std::function<bool()> isNoteLocked; // the window shows a locked note
         std::function<QString()> category;
         std::function<QString()> title;
         std::function<QString()> lastPasteText;

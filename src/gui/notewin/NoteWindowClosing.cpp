@@ -79,8 +79,8 @@ int NoteWindowClosing::ShowSaveChangesDialog()
         return NoteWindowServices::IndexLoadingDialog(dialogs);
     }
     ChoiceRequest question;
-    question.message
-        = CloseQuestion::saveMessage(CloseQuestion::noteName(m_window.categoryText(), m_window.titleText()));
+    question.message = CloseQuestion::saveMessage(
+        CloseQuestion::noteName(m_window.categoryText(), m_window.titleText(), m_window.notesText()));
     question.explanation = CloseQuestion::saveExplanation();
     question.buttons
         = { { Answer::Save, tr("Save") }, { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };

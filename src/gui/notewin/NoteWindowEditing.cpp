@@ -4,6 +4,7 @@
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
+#include "gui/menus/FocusedTextField.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -87,6 +89,7 @@ NoteWindowEditing::NoteWindowEditing(NoteWindow& window)
         m_window.ToggleFlag();
     });
     connect(c.theEncryption, &QCheckBox::clicked, this, &NoteWindowEditing::theEncryption_Action);
+    connect(qApp, &QApplication::focusChanged, this, &NoteWindowEditing::focusLeftTheMenus);
 }
 
 NoteWindowEditing::~NoteWindowEditing() = default;
@@ -184,8 +187,9 @@ bool NoteWindowEditing::eventFilter(QObject* watched, QEvent* event)
             m_window.state().HasFocus = name;
             break;
         case QEvent::FocusOut:
-            // The completion's own list takes the focus for a moment as it opens.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            // The completion's own list takes the focus for a moment as it
+            // opens, and the menus while the user chooses from them.
+            if (!FocusedTextField::isToTheMenus(*static_cast<QFocusEvent*>(event))) {
                 m_window.state().HasFocus.clear();
                 completion(box, false);
             }
@@ -197,9 +201,9 @@ bool NoteWindowEditing::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == c.theNotes) {
         if (event->type() == QEvent::FocusIn) {
-            textFocus(true);
+            textFocus(true, false);
         } else if (event->type() == QEvent::FocusOut) {
-            textFocus(false);
+            textFocus(false, FocusedTextField::isToTheMenus(*static_cast<QFocusEvent*>(event)));
         } else if (event->type() == QEvent::KeyPress && !c.theNotes->isReadOnly()) {
             touch(QStringLiteral("theNotes"), false);
         }
@@ -317,12 +321,27 @@ void NoteWindowEditing::followTextButtons(bool textFocused)
     }
 }
 
-void NoteWindowEditing::textFocus(bool gained)
+void NoteWindowEditing::focusLeftTheMenus(QWidget* old, QWidget* now)
+{
+    // The field the menus acted on keeps its name until the focus goes
+    // elsewhere from them; a field that takes it names itself as it does.
+    QString& focus = m_window.state().HasFocus;
+    if (focus.isEmpty() || !FocusedTextField::isMenu(old) || !now || FocusedTextField::isMenu(now)
+        || now->window() != &m_window) {
+        return;
+    }
+    const QWidget* named = m_window.findChild<QWidget*>(focus);
+    if (!named || (named != now && !named->isAncestorOf(now))) {
+        focus.clear();
+    }
+}
+
+void NoteWindowEditing::textFocus(bool gained, bool toTheMenus)
 {
     followTextButtons(gained);
     if (gained) {
         m_window.state().HasFocus = QStringLiteral("theNotes");
-    } else if (m_window.state().HasFocus == QLatin1String("theNotes")) {
+    } else if (!toTheMenus && m_window.state().HasFocus == QLatin1String("theNotes")) {
         m_window.state().HasFocus.clear();
     }
 }

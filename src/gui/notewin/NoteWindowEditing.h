@@ -66,7 +66,8 @@ private:
     void theEncryption_Action(bool checked);
     void unlockFinished(NoteWindowHost::UnlockEnd end);
     void encryptionRecordCheck();
-    void textFocus(bool gained);
+    void textFocus(bool gained, bool toTheMenus);
+    void focusLeftTheMenus(QWidget* old, QWidget* now);
 
     NoteWindow& m_window;
     const NoteWindowControls& m_c;

@@ -7,6 +7,7 @@
 #include "gui/app/PageSetupDialogs.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
+#include "gui/menus/FocusedTextField.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteWindowUndo.h"
@@ -306,8 +307,10 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
     set(MenuCommand::TextUseDefaultFormatforLastPaste,
         !lastPaste.isEmpty() && m_window.notesText().contains(lastPaste, Qt::CaseInsensitive));
     set(MenuCommand::TextSetSelectiontoDefaultStyle, c.theNotes->textCursor().hasSelection());
-    const QWidget* focus = m_window.focusWidget();
-    const bool textFocus = focus && sameName(focus->objectName(), QStringLiteral("theNotes"));
+    // Alt+E and then Right reach the Text menu from the text too.
+    const QWidget* focus = FocusedTextField::userFocus();
+    const bool textFocus
+        = focus && focus->window() == &m_window && sameName(focus->objectName(), QStringLiteral("theNotes"));
     if (QMenu* text = bar.findMenu(QStringLiteral("TextMenu"))) {
         text->menuAction()->setEnabled(textFocus);
         // Its items too, or their keys would still reach the text.

@@ -88,6 +88,7 @@ void NoteWindowTextTools::makeHooks()
     hooks.isNoteDirty = [&w] { return w.state().shown.isNoteDirty; };
     hooks.hasCurrentNote = [&w] { return w.CurrentNoteItem() != nullptr; };
     hooks.selectedStatus = [&w] { return w.selectedStatus(); };
+    hooks.isNoteLocked = [&w] { return w.isEmptiedByLock(); };
     hooks.category = [&w] { return w.categoryText(); };
     hooks.title = [&w] { return w.titleText(); };
     hooks.lastPasteText = [&w] { return w.styles().lastPaste().LastPasteText(); };

@@ -4,6 +4,7 @@
 #include "core/notewin/ToDoPaneGeometry.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "gui/app/App.h"
+#include "gui/menus/FocusedTextField.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
 #include "gui/notewin_base/ToDoSortPopup.h"
@@ -251,7 +252,7 @@ bool NoteWindowToDos::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             hasFocus = m_text->objectName();
         } else if (event->type() == QEvent::FocusOut
-                   && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+                   && !FocusedTextField::isToTheMenus(*static_cast<QFocusEvent*>(event))
                    && hasFocus == m_text->objectName()) {
             hasFocus.clear();
         }
