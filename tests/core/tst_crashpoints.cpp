@@ -256,11 +256,9 @@ class TestCrashPoints : public QObject
         return runs;
     }
 
-    // Start-up on a folder after a run, and every check. What only the
-    // operation log can make hold is counted here until it exists.
-    void checkAfter(const QString& home, const QString& scenario, const QString& kind, int k)
+    // Start-up on a folder, with the user's calendars beside it as the program's has.
+    HeadlessStart startWithCalendars(const QString& home)
     {
-        // The start has the user's calendars, as the program's does.
         FileOps calendarOps;
         VdirCalendarStore calendars(calendarOps, [root = CrashScenarios::calendarsOf(home)] { return root; });
         AppSettings settings;
@@ -268,7 +266,74 @@ class TestCrashPoints : public QObject
         settings.DefaultToDoSyncStatus = true;
         settings.DefaultToDoAppName = QStringLiteral("iCal");
         CalendarExchange exchange(calendars, settings);
-        const HeadlessStart start = headlessStartUp(home, &m_cipher, nullptr, &exchange);
+        return headlessStartUp(home, &m_cipher, nullptr, &exchange);
+    }
+
+    // What a start that settled everything leaves: no operation log (unless
+    // logMayStay), no update record of the index file, and an index that
+    // agrees with a rebuild of the folder.
+    QStringList unsettled(const QString& home, const HeadlessStart& start, bool logMayStay) const
+    {
+        QStringList disagreements;
+        if (!logMayStay && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
+            disagreements.append(QStringLiteral("the operation log is still there after start-up"));
+        }
+        if (QFileInfo::exists(InPlaceIndexWrite::recordPath(QDir(home).filePath(indexFileName())))) {
+            disagreements.append(QStringLiteral("the index file's update record is still there after start-up"));
+        }
+        if (start.index) {
+            const QStringList index = IndexAgreement::entryLines(*start.index);
+            const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
+            for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {
+                disagreements.append(QStringLiteral("index differs from a rebuild: ") + difference);
+            }
+        } else {
+            disagreements.append(QStringLiteral("no index after start-up"));
+        }
+        return disagreements;
+    }
+
+    // Whether a run left a to-do's send to its calendar on record for the next start.
+    static bool sendOnRecord(const QString& home)
+    {
+        const QList<OperationLog::Operation> operations
+            = OperationLog::readFile(QDir(home).filePath(OperationLog::fileName()));
+        return std::any_of(operations.cbegin(), operations.cend(), [](const OperationLog::Operation& operation) {
+            return operation.kind == OperationLog::Kind::CalendarSend && !operation.finished
+                && std::any_of(operation.steps.cbegin(), operation.steps.cend(), [](const OperationLog::Step& step) {
+                       return step.action == OperationLog::Action::SendToDo;
+                   });
+        });
+    }
+
+    // The scenario's run on a fresh home killed at each of its operations in
+    // turn (before or after it), one job per kill point; empty, with the
+    // test failed, when a run was not stopped there.
+    QList<ChildJob> killedAtEveryOperation(const QString& scenario, Mode mode)
+    {
+        QList<ChildJob> jobs;
+        for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
+            jobs.append({ scenario, mode, k, freshHome() });
+        }
+        const QList<ChildRun> runs = runChildren(jobs);
+        for (qsizetype i = 0; i < jobs.size(); ++i) {
+            if (!runs[i].ended || runs[i].exitCode != CrashPointFileOps::kStoppedStatus) {
+                QTest::qFail(
+                    qPrintable(
+                        QStringLiteral("%1 at %2: not stopped: %3").arg(scenario).arg(jobs[i].k).arg(runs[i].report)),
+                    __FILE__,
+                    __LINE__);
+                return {};
+            }
+        }
+        return jobs;
+    }
+
+    // Start-up on a folder after a run, and every check. What only the
+    // operation log can make hold is counted here until it exists.
+    void checkAfter(const QString& home, const QString& scenario, const QString& kind, int k)
+    {
+        const HeadlessStart start = startWithCalendars(home);
         QVERIFY2(start.finished,
                  qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
         const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
@@ -337,22 +402,7 @@ class TestCrashPoints : public QObject
                   k);
         } else {
             // Every operation is settled, so the log has gone.
-            if (!sendLeftForLater && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
-                disagreements.append(QStringLiteral("the operation log is still there after start-up"));
-            }
-            if (QFileInfo::exists(InPlaceIndexWrite::recordPath(QDir(home).filePath(indexFileName())))) {
-                disagreements.append(QStringLiteral("the index file's update record is still there after start-up"));
-            }
-            if (start.index) {
-                const QStringList index = IndexAgreement::entryLines(*start.index);
-                const QStringList rebuilt
-                    = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
-                for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {
-                    disagreements.append(QStringLiteral("index differs from a rebuild: ") + difference);
-                }
-            } else {
-                disagreements.append(QStringLiteral("no index after start-up"));
-            }
+            disagreements.append(unsettled(home, start, sendLeftForLater));
         }
         tally(scenario, kind, k, disagreements);
     }
@@ -450,6 +500,8 @@ private Q_SLOTS:
     void copiedAfterAKill_data();
     void copiedAfterAKill();
     void readOnlyStartKeepsTheRecord();
+    void calendarEditedAfterAKill_data();
+    void calendarEditedAfterAKill();
     void tornAtEveryWrite_data();
     void tornAtEveryWrite();
     void failingFromEveryOperation_data();
@@ -588,16 +640,11 @@ void TestCrashPoints::copiedAfterAKill()
 {
     QFETCH(int, mode);
     const QString scenario = QStringLiteral("plain update moves and adds attachment");
-    QList<ChildJob> jobs;
-    for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
-        jobs.append({ scenario, Mode(mode), k, freshHome() });
-    }
-    const QList<ChildRun> runs = runChildren(jobs);
+    const QList<ChildJob> jobs = killedAtEveryOperation(scenario, Mode(mode));
+    QVERIFY(!jobs.isEmpty());
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const QString& home = jobs[i].home;
         const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
-        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
-                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
         const QString copy = m_dir.filePath(QStringLiteral("copied/%1").arg(QFileInfo(home).fileName()));
         copyTree(home, copy);
         // The calendars beside it go along, as a backup of the user's folders takes them.
@@ -626,17 +673,12 @@ void TestCrashPoints::copiedAfterAKill()
 void TestCrashPoints::readOnlyStartKeepsTheRecord()
 {
     const QString scenario = QStringLiteral("plain update moves and adds attachment");
-    QList<ChildJob> jobs;
-    for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
-        jobs.append({ scenario, Mode::StopBefore, k, freshHome() });
-    }
-    const QList<ChildRun> runs = runChildren(jobs);
+    const QList<ChildJob> jobs = killedAtEveryOperation(scenario, Mode::StopBefore);
+    QVERIFY(!jobs.isEmpty());
     int heldBack = 0;
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const QString& home = jobs[i].home;
         const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
-        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
-                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
         const QString logPath = QDir(home).filePath(OperationLog::fileName());
         const bool logged = QFileInfo::exists(logPath);
         const QString docs = docsOf(home) + QLatin1Char('/');
@@ -668,6 +710,77 @@ void TestCrashPoints::readOnlyStartKeepsTheRecord()
     }
     // Some kill points leave a roll-back that needs the folder changed.
     QVERIFY(heldBack > 0);
+}
+
+void TestCrashPoints::calendarEditedAfterAKill_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("calendar copy edited before the start") << true;
+    QTest::newRow("calendar copy left alone") << false;
+}
+
+// A tick killed once its send is on record leaves the send to the next
+// start. A calendar copy changed before that start (its text, with a newer
+// LAST-MODIFIED) is the newer side, as for every send: the start takes it
+// into the note and writes nothing over it. Left alone, the copy takes the
+// note's to-do.
+void TestCrashPoints::calendarEditedAfterAKill()
+{
+    QFETCH(bool, edited);
+    const QString scenario = QStringLiteral("tick a linked to-do");
+    const QString edit = QStringLiteral("Buy seed potatoes");
+    const QList<ChildJob> jobs = killedAtEveryOperation(scenario, Mode::StopAfter);
+    QVERIFY(!jobs.isEmpty());
+    int leftOnRecord = 0;
+    for (const ChildJob& job : jobs) {
+        const QString& home = job.home;
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(job.k);
+        if (!sendOnRecord(home)) {
+            QDir(home).removeRecursively();
+            continue;
+        }
+        ++leftOnRecord;
+        const QString copyPath = QDir(CrashScenarios::calendarsOf(home))
+                                     .filePath(QStringLiteral("home/%1.ics").arg(CrashScenarios::kSeedsUid));
+        VTodoText::Read copy = VTodoText::read(NoteFolderState::bytesOf(copyPath));
+        QVERIFY2(copy.kind == VTodoText::Kind::ToDo, qPrintable(where));
+        if (edited) {
+            // Later than the tick's write of the note.
+            copy.toDo.text = edit;
+            copy.toDo.modified = CrashScenarios::Session::savedAt().addSecs(3600);
+            QFile file(copyPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(VTodoText::write(copy.toDo)) > 0);
+        }
+
+        const HeadlessStart start = startWithCalendars(home);
+        QVERIFY2(start.finished, qPrintable(where));
+        const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
+        QString noteText;
+        for (const NoteFolderState::Version& note : found.notes) {
+            for (const ToDoObject& toDo : note.opened.ToDos) {
+                const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(toDo.iCalUID);
+                if (note.path == CrashScenarios::kChores && link && link->uid == CrashScenarios::kSeedsUid) {
+                    noteText = toDo.todoText;
+                }
+            }
+        }
+        const VTodoText::Read after = VTodoText::read(NoteFolderState::bytesOf(copyPath));
+        const QString expected = edited ? edit : QStringLiteral("Buy seeds");
+        QVERIFY2(noteText == expected && after.toDo.text == expected,
+                 qPrintable(QStringLiteral("%1: the note holds \"%2\", its calendar copy \"%3\"; told: %4")
+                                .arg(where, noteText, after.toDo.text, start.notices.join(QStringLiteral("; ")))));
+        // The copy shows the note's to-do, its state too; the send is done
+        // and off the record; the index agrees with the note as written.
+        const QStringList disagreements = calendarLinks(home, found) + unsettled(home, start, false);
+        QVERIFY2(disagreements.isEmpty(),
+                 qPrintable(where + QStringLiteral(": ") + disagreements.join(QStringLiteral("; "))));
+        QVERIFY2(start.notices.isEmpty(),
+                 qPrintable(where + QStringLiteral(": ") + start.notices.join(QStringLiteral("; "))));
+        QDir(home).removeRecursively();
+    }
+    QVERIFY(leftOnRecord > 0);
+    qInfo("%s: %d kill points left the send on record", qPrintable(scenario), leftOnRecord);
 }
 
 void TestCrashPoints::tornAtEveryWrite_data()

@@ -72,6 +72,33 @@ private Q_SLOTS:
             << ":Work:Plans:Agenda 2.Quillmo" << false
             << QStringList { ":Work:Plans:Agenda 2.Quillmo", ":Work:Plans:Agenda.Quillmo" } << "Agenda 1.Quillmo"
             << ":Work:Plans:Agenda 1.Quillmo";
+        // A note's own file stands in no one's way: a copy filed with a
+        // counter keeps it from one save to the next.
+        QTest::newRow("note window keeps its own counted name") << "Kitchen" << "Baking" << "Mums soda bread" << false
+            << ":Kitchen:Baking:Mums soda bread 1.Quillmo" << false
+            << QStringList { ":Kitchen:Baking:Mums soda bread.Quillmo", ":Kitchen:Baking:Mums soda bread 1.Quillmo" }
+            << "Mums soda bread 1.Quillmo" << ":Kitchen:Baking:Mums soda bread 1.Quillmo";
+        QTest::newRow("note window, its own name freed by the base") << "Kitchen" << "Baking" << "Mums soda bread"
+            << false << ":Kitchen:Baking:Mums soda bread 1.Quillmo" << false
+            << QStringList { ":Kitchen:Baking:Mums soda bread 1.Quillmo" } << "Mums soda bread.Quillmo"
+            << ":Kitchen:Baking:Mums soda bread.Quillmo";
+        QTest::newRow("note window, a changed display name takes a free name") << "Kitchen" << "Baking"
+            << "Mums rye bread" << false << ":Kitchen:Baking:Mums soda bread 1.Quillmo" << false
+            << QStringList { ":Kitchen:Baking:Mums soda bread.Quillmo", ":Kitchen:Baking:Mums soda bread 1.Quillmo",
+                             ":Kitchen:Baking:Mums rye bread.Quillmo" }
+            << "Mums rye bread 1.Quillmo" << ":Kitchen:Baking:Mums rye bread 1.Quillmo";
+        QTest::newRow("note window, letter case changed") << "Kitchen" << "Baking" << "mums soda bread" << false
+            << ":Kitchen:Baking:Mums soda bread 1.Quillmo" << false
+            << QStringList { ":Kitchen:Baking:Mums soda bread.Quillmo", ":Kitchen:Baking:Mums soda bread 1.Quillmo" }
+            << "mums soda bread 1.Quillmo" << ":Kitchen:Baking:mums soda bread 1.Quillmo";
+        QTest::newRow("a plain new note beside one of its name") << "Kitchen" << "Baking" << "Mums soda bread" << false
+            << "" << false << QStringList { ":Kitchen:Baking:Mums soda bread.Quillmo" } << "Mums soda bread 1.Quillmo"
+            << ":Kitchen:Baking:Mums soda bread 1.Quillmo";
+        QTest::newRow("moved to another title beside one of its name") << "Kitchen" << "Cakes" << "Mums soda bread"
+            << false << ":Kitchen:Baking:Mums soda bread 1.Quillmo" << false
+            << QStringList { ":Kitchen:Baking:Mums soda bread 1.Quillmo", ":Kitchen:Cakes:Mums soda bread.Quillmo",
+                             ":Kitchen:Cakes:Mums soda bread 1.Quillmo" }
+            << "Mums soda bread 2.Quillmo" << ":Kitchen:Cakes:Mums soda bread 2.Quillmo";
         QTest::newRow("shorter display name from main window") << "Work" << "Plans" << "Shop" << false
             << ":Work:Plans:Shopping list.Quillmo" << true << QStringList { ":Work:Plans:Shopping list.Quillmo" }
             << "Shopping list.Quillmo" << ":Work:Plans:Shopping list.Quillmo";

@@ -2,6 +2,7 @@
 #include "core/loading/PendingCalendarSends.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
@@ -720,7 +721,10 @@ private Q_SLOTS:
                 qPrintable(error));
         }
         m_calendars->unavailable = s_readOnly;
-        QCOMPARE(PendingCalendarSends::finishLeft(m_fx->store, *m_exchange).size(), 1);
+        QCOMPARE(PendingCalendarSends::finishLeft(
+                     m_fx->store, *m_exchange, NoteRewrite::calendarTakeIn(m_fx->store, m_fx->dialogs, *m_exchange))
+                     .size(),
+                 1);
         m_calendars->unavailable.clear();
         QCOMPARE(PendingCalendarSends::creationsLeftFor(m_fx->store, note.Path).size(), 1);
 

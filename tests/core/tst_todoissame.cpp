@@ -55,6 +55,7 @@ void TestToDoIsSame::compare_data()
     QTest::newRow("no priority, three ways")  << "priority"      << "-"          << "no priority" << true;
     QTest::newRow("empty and No Priority")    << "priority"      << ""           << "No Priority" << true;
     QTest::newRow("dash and empty")           << "priority"      << "-"          << ""            << true;
+    QTest::newRow("read without text and none") << "priority"    << "0"          << "no priority" << true;
     QTest::newRow("none against low")         << "priority"      << "-"          << "low"         << false;
     QTest::newRow("low against high")         << "priority"      << "Low"        << "high"        << false;
     QTest::newRow("due with leading zeros")   << "dueDate"       << "3/7/2008"   << "03/07/2008"  << true;

@@ -41,6 +41,7 @@
 #include <QMimeData>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void newNoteKeepsTheStatus();
     void saveACopy_data();
     void saveACopy();
+    void aCopyKeepsItsFileName();
     void toggleFlagTwice();
     void changeStatus_data();
     void changeStatus();
@@ -927,6 +929,49 @@ void TestNoteWindowMenus::saveACopy()
     QVERIFY(!NoteFileReader(m_f->app().QuillmarDocsPath, quiet)
                  .MakeNoteItemFromXML(path)
                  ->Note.contains(QStringLiteral("copy ")));
+}
+
+// A copy filed with a counter beside its source keeps its file name through
+// every save from its window: its own file is no other note's.
+void TestNoteWindowMenus::aCopyKeepsItsFileName()
+{
+    m_f->shapeNote = [](QByteArray& bytes) { bytes.replace("First line", "Mums soda bread"); };
+    m_f->app().Event_OpenDocument(m_f->outsideNote(QStringLiteral("Bread")));
+    m_f->shapeNote = nullptr;
+    QTRY_VERIFY(m_f->rowOf(QStringLiteral("Bread")) >= 0);
+    const QString source = QStringLiteral(":Work:Bread:Mums soda bread.Quillmo");
+    QCOMPARE(m_f->pathOf(QStringLiteral("Bread")), source);
+    NoteWindow* window = open(QStringLiteral("Bread"));
+    QVERIFY(window);
+    QVERIFY(trigger(QStringLiteral("FileSaveAsNewNote")));
+    QTRY_COMPARE(openNoteWindows().size(), 2);
+    NoteWindow* copy = openNoteWindows().first() == window ? openNoteWindows().last() : openNoteWindows().first();
+    const QString copied = QStringLiteral(":Work:Bread:Mums soda bread 1.Quillmo");
+    QCOMPARE(copy->CurrentFilePath(), copied);
+    QVERIFY(activate(copy));
+
+    const QDir folder(m_f->app().QuillmarDocsPath + QStringLiteral("/Work/Bread"));
+    const QStringList both { QStringLiteral("Mums soda bread 1.Quillmo"), QStringLiteral("Mums soda bread.Quillmo") };
+    for (int save = 1; save <= 3; ++save) {
+        // An edit below the first line, which names the file.
+        QWidget* text = copy->controls().theNotes;
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("save %1").arg(save));
+        QVERIFY(copy->state().shown.isNoteDirty);
+        QVERIFY(trigger(QStringLiteral("FileSave")));
+        QVERIFY2(!copy->state().shown.isNoteDirty, qPrintable(QString::number(save)));
+        QCOMPARE(copy->CurrentFilePath(), copied);
+        QCOMPARE(folder.entryList({ QStringLiteral("*.Quillmo") }, QDir::Files, QDir::Name), both);
+    }
+    ScriptedDialogs quiet;
+    const std::optional<NoteItem> stored
+        = NoteFileReader(m_f->app().QuillmarDocsPath, quiet).MakeNoteItemFromXML(copied);
+    QVERIFY(stored);
+    QVERIFY(stored->Note.contains(QStringLiteral("save 3")));
+    QCOMPARE(stored->FileName, QStringLiteral("Mums soda bread 1.Quillmo"));
+    QVERIFY(m_f->dialogs->notices.isEmpty());
 }
 
 void TestNoteWindowMenus::toggleFlagTwice()

@@ -7,6 +7,7 @@
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexLoaderView.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/NoteStore.h"
@@ -108,6 +109,10 @@ inline HeadlessStart headlessStartUp(const QString& homePath,
     setup.store = &store;
     setup.cipher = cipher;
     setup.calendar = calendar;
+    if (calendar) {
+        // As the main window's loading hands it over.
+        setup.takeIntoNote = NoteRewrite::calendarTakeIn(store, dialogs, *calendar);
+    }
 
     HeadlessStart start;
     QSignalSpy finished(&loader, &IndexLoader::finished);

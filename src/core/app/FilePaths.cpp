@@ -180,7 +180,7 @@ QString GetExt(const QString& path, bool withDot)
     return withDot ? name.mid(dot) : name.mid(dot + 1);
 }
 
-QString CheckFileName(const QString& folderPath, const QString& baseName, const QString& ext)
+QString CheckFileName(const QString& folderPath, const QString& baseName, const QString& ext, const QString& ownName)
 {
     // Names are taken without regard to case, so that the folder stays usable
     // when it is synchronised to a file system that ignores case.
@@ -189,6 +189,9 @@ QString CheckFileName(const QString& folderPath, const QString& baseName, const 
     const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         taken.insert(entry.toCaseFolded());
+    }
+    if (!ownName.isEmpty()) {
+        taken.remove(ownName.toCaseFolded());
     }
     for (qint64 n = 0;; ++n) {
         const QString candidate = n == 0 ? baseName + ext : baseName + QLatin1Char(' ') + QString::number(n) + ext;

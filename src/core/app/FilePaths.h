@@ -45,8 +45,13 @@ QString GetFileNameWithoutExt(const QString& fileName);
 QString GetExt(const QString& path, bool withDot);
 
 // A name free in the folder: baseName + ext, or baseName + " N" + ext for the
-// first N from 1 up that is free. ext carries its dot (or is empty).
-QString CheckFileName(const QString& folderPath, const QString& baseName, const QString& ext);
+// first N from 1 up that is free. ext carries its dot (or is empty). ownName,
+// the name of the file about to take the result, counts as free: a file never
+// stands in its own way.
+QString CheckFileName(const QString& folderPath,
+                      const QString& baseName,
+                      const QString& ext,
+                      const QString& ownName = QString());
 
 // Whether the item is a note document: a file whose extension is "quillmo" or
 // "brevix" in any case.

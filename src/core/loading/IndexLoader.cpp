@@ -71,7 +71,7 @@ bool IndexLoader::start(const Setup& setup)
         if (setup.calendar) {
             tellOfStart(tr("Quillmar could not send every to-do to its calendar that it was sending when it last "
                            "stopped."),
-                        PendingCalendarSends::finishLeft(*setup.store, *setup.calendar));
+                        PendingCalendarSends::finishLeft(*setup.store, *setup.calendar, setup.takeIntoNote));
         }
     }
     holdIndexWrites();

@@ -2,6 +2,7 @@
 
 #include "core/loading/IndexLoadReader.h"
 #include "core/loading/LateBatchFiling.h"
+#include "core/loading/PendingCalendarSends.h"
 
 #include <QFuture>
 #include <QList>
@@ -58,6 +59,9 @@ public:
         // The user's calendars: sends to them that an earlier run left on
         // record are finished after the settling. Null: they wait.
         CalendarExchange* calendar = nullptr;
+        // Takes into a note what its calendars changed since an earlier run
+        // left its to-dos on their way there (NoteRewrite::calendarTakeIn).
+        PendingCalendarSends::TakeIntoNote takeIntoNote;
     };
 
     enum class Outcome

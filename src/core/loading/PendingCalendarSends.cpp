@@ -1,5 +1,6 @@
 #include "core/loading/PendingCalendarSends.h"
 
+#include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
 #include "core/files/HomeFile.h"
 #include "core/model/NoteItem.h"
@@ -125,7 +126,8 @@ void PendingCalendarSends::end(NoteStore& store, const QString& operation)
     log.clearIfIdle();
 }
 
-QStringList PendingCalendarSends::finishLeft(NoteStore& store, CalendarExchange& exchange)
+QStringList
+PendingCalendarSends::finishLeft(NoteStore& store, CalendarExchange& exchange, const TakeIntoNote& takeIntoNote)
 {
     QStringList problems;
     // Another program's sends in progress are its own, as its log is.
@@ -137,6 +139,7 @@ QStringList PendingCalendarSends::finishLeft(NoteStore& store, CalendarExchange&
         return problems;
     }
     QSet<QString> done;
+    bool took = false;
     for (const OperationLog::Operation& operation : sends) {
         bool delivered = true;
         for (const OperationLog::Step& step : operation.steps) {
@@ -161,8 +164,20 @@ QStringList PendingCalendarSends::finishLeft(NoteStore& store, CalendarExchange&
                 if (uidOf(held) != send.uid) {
                     continue;
                 }
-                ToDoObject toDo = held;
                 QString reason;
+                if (CalendarFollow::calendarSide(exchange, held).kind == CalendarFollow::CalendarSide::Kind::Newer) {
+                    // Edited in its calendar since the note was written: the
+                    // note takes the edit, and the calendar keeps it.
+                    took = true;
+                    if (!takeIntoNote || !takeIntoNote(GetRelPath(store.docsPath(), note), &reason)) {
+                        delivered = false;
+                        problems.append(tr("The to-do \"%1\" of \"%2\" could not take what its calendar changed: %3 "
+                                           "Quillmar tries again at its next start.")
+                                            .arg(held.todoText, QDir::toNativeSeparators(note), reason));
+                    }
+                    break;
+                }
+                ToDoObject toDo = held;
                 const CalendarExchange::SendOutcome outcome = send.calendarName.isEmpty()
                     ? exchange.SendUpdateToIcal(toDo, CalendarExchange::NoteKind::Plain, &reason)
                     : exchange.createInIcal(toDo, send.calendarName, CalendarExchange::NoteKind::Plain, &reason);
@@ -179,21 +194,26 @@ QStringList PendingCalendarSends::finishLeft(NoteStore& store, CalendarExchange&
             done.insert(operation.name);
         }
     }
+    // A note that took its calendar's copy was saved as any note is: its
+    // save ends once the index file holds it.
+    QString why;
+    if (took && !store.waitForIndexWrites(true, &why)) {
+        problems.append(why);
+    }
     if (done.isEmpty()) {
         return problems;
     }
+    // Each send done is marked finished in the log, which those saves may
+    // have written to meanwhile; the log goes once nothing is left in it. The
+    // first mark reads what the log holds unfinished: should one fail, the
+    // log stays as it is for the next start.
     OperationLog& log = store.operationLog();
-    QSet<QString> kept;
-    for (const OperationLog::Operation& operation : OperationLog::readFile(log.filePath())) {
-        if (!done.contains(operation.name)) {
-            kept.insert(operation.name);
+    for (const QString& operation : std::as_const(done)) {
+        if (!log.finish(operation, nullptr)) {
+            return problems;
         }
     }
-    if (kept.isEmpty()) {
-        log.startAfresh();
-    } else {
-        log.keepOnly(kept, nullptr);
-    }
+    log.clearIfIdle();
     return problems;
 }
 

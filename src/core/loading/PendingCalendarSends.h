@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class NoteStore;
 struct NoteItem;
 
@@ -16,6 +18,9 @@ struct NoteItem;
 // the next start sends each to-do as the note then holds it. A to-do new to
 // its calendar, whose uid this program chose, is made there under that uid
 // (never taken for one the calendar dropped); a linked one is sent again.
+// The start keeps the rule every send keeps: a calendar copy changed after
+// the note's to-do was written is the newer side, and is taken into the
+// note rather than written over.
 class PendingCalendarSends
 {
     Q_DECLARE_TR_FUNCTIONS(PendingCalendarSends)
@@ -47,12 +52,19 @@ public:
     // written): the record goes. An empty operation is fine.
     static void end(NoteStore& store, const QString& operation);
 
+    // Writes into the note at a stored path what its calendars changed in
+    // its to-dos since the note was written, through the note store as any
+    // save; false, with why, when the note could not be written.
+    using TakeIntoNote = std::function<bool(const QString& storedPath, QString* why)>;
+
     // At start, after the interrupted operations were settled: sends what
     // the records left by an earlier run name, as their notes hold it, and
-    // retires each record that is done. A record whose calendar cannot be
-    // reached stays for a later start. Returns what could not be sent, for
-    // the user.
-    static QStringList finishLeft(NoteStore& store, CalendarExchange& exchange);
+    // retires each record that is done. A to-do whose calendar copy is the
+    // newer side is not sent: takeIntoNote brings that copy into its note.
+    // A record whose calendar cannot be reached, or whose note could not
+    // take the copy, stays for a later start. Returns what could not be
+    // done, for the user.
+    static QStringList finishLeft(NoteStore& store, CalendarExchange& exchange, const TakeIntoNote& takeIntoNote);
 
     // The to-dos of the note at storedPath that records left by an earlier
     // run name as new to their calendars and not yet made there: the next

@@ -149,6 +149,7 @@ public:
     // takes them, so the send carries only what the user changed. mine as it
     // is while the exchange is off, for an encrypted note, or when the
     // calendar has nothing newer or cannot be read (the send then says why).
+    // The rule is CalendarFollow::withCalendarChanges, which every send keeps.
     ToDoObject withCalendarChanges(const ToDoObject& before, const ToDoObject& mine, bool encrypted);
     // An opened note saved again as a new note of its own; its to-dos lose
     // their calendar links, which belong to the source.

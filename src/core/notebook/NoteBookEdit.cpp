@@ -4,7 +4,6 @@
 #include "core/notebook/NoteCalendarSends.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/BulkChanges.h"
-#include "core/notewin_base/ExchangeToDoCheck.h"
 #include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/todos/CalendarExchange.h"
@@ -136,18 +135,8 @@ NoteEdit::CalendarStep NoteBook::sendToCalendar(NoteCalendarSends& sends, QList<
 ToDoObject NoteBook::withCalendarChanges(const ToDoObject& before, const ToDoObject& mine, bool encrypted)
 {
     CalendarExchange* exchange = calendar();
-    const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(before.iCalUID);
-    if (!exchange || !exchange->isOn() || encrypted || !link || link->uid.isEmpty() || before.iCalUID != mine.iCalUID) {
-        return mine;
-    }
-    // Asked as showing the note asks, so both take the same copies. A
-    // calendar that cannot be read is told by the send that follows.
-    ExchangeToDoCheck check(*exchange, [this]() -> DialogSeam& { return dialogs(); });
-    const ToDoCalendarCheck::Answer answer = check.check(before);
-    if (answer.outcome != ToDoCalendarCheck::Outcome::Changed) {
-        return mine;
-    }
-    return CalendarFollow::takeCalendarChanges(before, mine, answer.copy);
+    return exchange ? CalendarFollow::withCalendarChanges(*exchange, before, mine, CalendarExchange::kindOf(encrypted))
+                    : mine;
 }
 
 NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Change& change)
@@ -203,17 +192,11 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             return chooseUids(note, { outcome.position });
         }
         if (takesCalendarChanges) {
-            bool taken = false;
-            for (ToDoObject& toDo : note.ToDos) {
-                const ToDoObject merged = withCalendarChanges(toDo, toDo, note.Encryption);
-                if (!merged.isSame(toDo) || merged.completedDate != toDo.completedDate) {
-                    toDo = merged;
-                    taken = true;
-                }
-            }
+            CalendarExchange* exchange = calendar();
+            outcome.tookCalendarChanges = exchange
+                && CalendarFollow::takeNewerCopies(*exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption));
             note.ToDoState = ToDoTick::stateOf(note.ToDos);
-            outcome.tookCalendarChanges = taken;
-            return taken;
+            return outcome.tookCalendarChanges;
         }
         ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
         outcome.removed = std::move(removed.removed);

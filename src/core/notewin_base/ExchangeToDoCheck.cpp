@@ -1,6 +1,7 @@
 #include "core/notewin_base/ExchangeToDoCheck.h"
 
 #include "core/todos/CalendarExchange.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QTimer>
 
@@ -13,30 +14,19 @@ ExchangeToDoCheck::ExchangeToDoCheck(CalendarExchange& exchange, std::function<D
 
 ToDoCalendarCheck::Answer ExchangeToDoCheck::check(const ToDoObject& toDo)
 {
-    // The exchange drops a gone to-do's link on its copy: the filler decides
-    // what the note keeps.
-    ToDoObject copy = toDo;
-    QString reason;
-    switch (m_exchange.refresh(copy, &reason)) {
-    case CalendarExchange::RefreshOutcome::NotLinked:
-    case CalendarExchange::RefreshOutcome::Same:
+    using Kind = CalendarFollow::CalendarSide::Kind;
+    const CalendarFollow::CalendarSide side = CalendarFollow::calendarSide(m_exchange, toDo);
+    switch (side.kind) {
+    case Kind::Same:
         return { Outcome::Same, {} };
-    case CalendarExchange::RefreshOutcome::Replaced:
-        // The newer side wins: a note written after its calendar copy (a tick
-        // whose calendar write a crash cut off) keeps what it holds, and the
-        // next send brings the calendar along; a copy changed in the calendar
-        // since the note was written, or one whose time is not known,
-        // replaces the note's record.
-        if (copy.lastModDate > 0 && toDo.lastModDate > copy.lastModDate) {
-            return { Outcome::Same, {} };
-        }
-        return { Outcome::Changed, copy };
-    case CalendarExchange::RefreshOutcome::LinkDropped:
+    case Kind::Newer:
+        return { Outcome::Changed, side.copy };
+    case Kind::Gone:
         return { Outcome::Gone, {} };
-    case CalendarExchange::RefreshOutcome::Unavailable:
+    case Kind::Unavailable:
         break;
     }
-    noteUnavailable(reason);
+    noteUnavailable(side.reason);
     return { Outcome::Unavailable, {} };
 }
 

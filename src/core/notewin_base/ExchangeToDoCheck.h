@@ -13,11 +13,9 @@ class CalendarExchange;
 
 // The to-do list filler's question, answered by the calendar exchange: a
 // linked to-do's calendar copy, read back and compared by ToDoObject::isSame.
-// Where the two differ, the side written last wins: the note's to-do
-// ("ToDoLastModDate", the time of its note's last write) against the copy's
-// LAST-MODIFIED; at the same second, or with either time unknown, the
-// calendar's. A marker of a to-do still
-// to be created answers Same without a read.
+// Where the two differ, the side written last wins, as every send takes it
+// (CalendarFollow::calendarSide). A marker of a to-do still to be created
+// answers Same without a read.
 //
 // A calendar that cannot be read keeps every link, and the user is told why
 // once: the reasons a fill meets are gathered into one notice shown after it

@@ -83,7 +83,9 @@ bool NoteFiling::place(const NoteItem& note, const Input& input, Placement* out,
         const bool newName = previousName.size() < base.size()
             || previousName.left(base.size()).compare(base, Qt::CaseInsensitive) != 0
             || (!input.fromMainWindow && GetFileNameWithoutExt(previousName) != base);
-        p.fileName = newName ? CheckFileName(nativeFolder, base, kExtension) : previousName;
+        // The note's own file is no other note's: when the name it would get
+        // is its own, it keeps it, and what names it by its path still finds it.
+        p.fileName = newName ? CheckFileName(nativeFolder, base, kExtension, previousName) : previousName;
     } else {
         p.fileName = CheckFileName(nativeFolder, base, kExtension);
     }

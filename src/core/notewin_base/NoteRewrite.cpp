@@ -3,9 +3,12 @@
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/ToDoTick.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SecurityError.h"
+#include "core/storage/NoteStore.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QFileInfo>
 
@@ -124,4 +127,33 @@ std::optional<NoteItem> NoteRewrite::saveQuietly(NoteSaver& saver, const NoteIte
     request.previousSaveCtr = saved.SaveCtr;
     request.quiet = true;
     return saver.SaveNote(request);
+}
+
+PendingCalendarSends::TakeIntoNote
+NoteRewrite::calendarTakeIn(NoteStore& store, DialogSeam& dialogs, CalendarExchange& exchange)
+{
+    return [&store, &dialogs, &exchange](const QString& storedPath, QString* why) {
+        NoteSaver saver(store, dialogs, nullptr, nullptr);
+        NoteFileReader::Hooks hooks;
+        hooks.isSilent = [] { return true; };
+        NoteFileReader reader(store.docsPath(), dialogs, hooks);
+        const Services services { reader, saver, nullptr, store.docsPath() };
+        const Outcome outcome = apply(
+            services,
+            storedPath,
+            [&exchange](NoteItem& note) {
+                const bool taken
+                    = CalendarFollow::takeNewerCopies(exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption));
+                note.ToDoState = ToDoTick::stateOf(note.ToDos);
+                return taken;
+            },
+            Voice::Quiet);
+        if (outcome.isSaved() || outcome.result == Result::Unchanged) {
+            return true;
+        }
+        if (why) {
+            *why = outcome.why;
+        }
+        return false;
+    };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/loading/PendingCalendarSends.h"
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/BulkNoteChange.h"
 
@@ -9,9 +10,12 @@
 #include <functional>
 #include <optional>
 
+class CalendarExchange;
+class DialogSeam;
 class NoteCipher;
 class NoteFileReader;
 class NoteSaver;
+class NoteStore;
 
 // The one read-change-write of a note that no window holds, for every change
 // the note book makes so (a tick, removed to-dos, a bulk step): the note is
@@ -84,6 +88,14 @@ public:
     // A saved note saved once more without a word, with what a calendar
     // answered after the first save (a new identifier); none when it failed.
     static std::optional<NoteItem> saveQuietly(NoteSaver& saver, const NoteItem& saved);
+
+    // The start's way of taking into a note what its calendars changed
+    // (PendingCalendarSends::finishLeft): each linked to-do whose calendar
+    // copy is the newer side takes it (CalendarFollow::takeNewerCopies), in
+    // one quiet record-based save through the store, whose writer enters it
+    // in the index file; no index in memory is touched (none is loaded yet).
+    static PendingCalendarSends::TakeIntoNote
+    calendarTakeIn(NoteStore& store, DialogSeam& dialogs, CalendarExchange& exchange);
 
     static QString missingMessage(const QString& storedPath);
     static QString emptyMessage(const QString& storedPath);

@@ -101,6 +101,64 @@ CalendarFollow::Removal CalendarFollow::remove(CalendarExchange& exchange, const
     return removal;
 }
 
+CalendarFollow::CalendarSide CalendarFollow::calendarSide(CalendarExchange& exchange, const ToDoObject& toDo)
+{
+    // The exchange drops a gone to-do's link on its copy: the caller decides
+    // what the note keeps.
+    CalendarSide side;
+    side.copy = toDo;
+    switch (exchange.refresh(side.copy, &side.reason)) {
+    case CalendarExchange::RefreshOutcome::NotLinked:
+    case CalendarExchange::RefreshOutcome::Same:
+        return { CalendarSide::Kind::Same, {}, {} };
+    case CalendarExchange::RefreshOutcome::Replaced:
+        // A note written after its calendar copy (a tick whose calendar write
+        // a crash cut off) keeps what it holds, and the next send brings the
+        // calendar along; a copy changed in the calendar since the note was
+        // written, or one whose time is not known, is the newer side.
+        if (side.copy.lastModDate > 0 && toDo.lastModDate > side.copy.lastModDate) {
+            return { CalendarSide::Kind::Same, {}, {} };
+        }
+        side.kind = CalendarSide::Kind::Newer;
+        side.reason.clear();
+        return side;
+    case CalendarExchange::RefreshOutcome::LinkDropped:
+        return { CalendarSide::Kind::Gone, {}, {} };
+    case CalendarExchange::RefreshOutcome::Unavailable:
+        break;
+    }
+    return { CalendarSide::Kind::Unavailable, {}, side.reason };
+}
+
+ToDoObject CalendarFollow::withCalendarChanges(CalendarExchange& exchange,
+                                               const ToDoObject& before,
+                                               const ToDoObject& mine,
+                                               CalendarExchange::NoteKind note)
+{
+    const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(before.iCalUID);
+    if (!exchange.isOn() || note == CalendarExchange::NoteKind::Encrypted || !link || link->uid.isEmpty()
+        || before.iCalUID != mine.iCalUID) {
+        return mine;
+    }
+    const CalendarSide side = calendarSide(exchange, before);
+    return side.kind == CalendarSide::Kind::Newer ? takeCalendarChanges(before, mine, side.copy) : mine;
+}
+
+bool CalendarFollow::takeNewerCopies(CalendarExchange& exchange,
+                                     QList<ToDoObject>& toDos,
+                                     CalendarExchange::NoteKind note)
+{
+    bool taken = false;
+    for (ToDoObject& toDo : toDos) {
+        const ToDoObject merged = withCalendarChanges(exchange, toDo, toDo, note);
+        if (!merged.isSame(toDo) || merged.completedDate != toDo.completedDate) {
+            toDo = merged;
+            taken = true;
+        }
+    }
+    return taken;
+}
+
 ToDoObject
 CalendarFollow::takeCalendarChanges(const ToDoObject& before, const ToDoObject& mine, const ToDoObject& calendars)
 {

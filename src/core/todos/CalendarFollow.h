@@ -78,6 +78,39 @@ public:
     // note is written; a failed deletion is reported by the exchange's listener.
     static Removal remove(CalendarExchange& exchange, const QList<ToDoObject>& removed);
 
+    // A linked to-do's calendar copy read back, the side written last
+    // winning: the note's to-do ("ToDoLastModDate", its note's last write)
+    // against the copy's LAST-MODIFIED; at the same second, or with either
+    // time unknown, the calendar's.
+    struct CalendarSide
+    {
+        enum class Kind
+        {
+            Same, // nothing newer there (or nothing to ask: no link, a marker, the exchange off)
+            Newer, // copy holds the calendar's newer copy
+            Gone, // the calendar has no such to-do
+            Unavailable, // the calendar cannot be read; reason says why
+        };
+        Kind kind = Kind::Same;
+        ToDoObject copy;
+        QString reason;
+    };
+    static CalendarSide calendarSide(CalendarExchange& exchange, const ToDoObject& toDo);
+    // The one rule every send keeps: a linked to-do the user changed from
+    // before into mine (mine as before when nothing was changed), with what
+    // its calendar copy changed since, when that copy is the newer side
+    // (takeCalendarChanges). mine as it is while the exchange is off, for an
+    // encrypted note, for a to-do whose link changed, or when the calendar
+    // has nothing newer or cannot be read (the send that follows says why).
+    static ToDoObject withCalendarChanges(CalendarExchange& exchange,
+                                          const ToDoObject& before,
+                                          const ToDoObject& mine,
+                                          CalendarExchange::NoteKind note);
+
+    // Each linked to-do of toDos whose calendar copy is the newer side takes
+    // it (withCalendarChanges, nothing changed by the user): whether any did.
+    static bool takeNewerCopies(CalendarExchange& exchange, QList<ToDoObject>& toDos, CalendarExchange::NoteKind note);
+
     // A linked to-do the user changed from before into mine, against a newer
     // copy of it in its calendar: what the note keeps and the calendar is
     // sent. The fields the user changed (text, due day, priority, done with

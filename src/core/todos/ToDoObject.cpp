@@ -19,7 +19,8 @@ QDate dueDay(const QString& text)
 QString priorityKey(const QString& priority)
 {
     const QString lower = priority.toLower();
-    if (lower == QLatin1String("-") || lower == QLatin1String("no priority")) {
+    // "0" is a priority read without text: none, as the calendar's "no priority".
+    if (lower == QLatin1String("-") || lower == QLatin1String("0") || lower == QLatin1String("no priority")) {
         return QString();
     }
     return lower;

@@ -21,7 +21,7 @@ struct ToDoObject
 
     // Whether other shows the same to-do in what a list shows and a calendar
     // can change: due day, link, priority, done state and text. Priorities
-    // compare without case, with "-", "" and "no priority" alike, because a
+    // compare without case, with "-", "", "0" and "no priority" alike, because a
     // calendar's copy words them differently from the note; a due text that
     // is no date counts as none. No other record is never the same.
     bool isSame(const ToDoObject& other) const;

@@ -7,6 +7,7 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notebook/NoteBook.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/RebuildResave.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
@@ -65,6 +66,7 @@ bool MainWindowLoading::startLoad()
     setup.store = home.isEmpty() ? nullptr : &store;
     setup.cipher = &m_app.noteCipher();
     setup.calendar = &m_app.calendarExchange();
+    setup.takeIntoNote = NoteRewrite::calendarTakeIn(store, m_app.dialogs(), m_app.calendarExchange());
     return m_loader->start(setup);
 }
 
