@@ -6,6 +6,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/prefs/PrefsReader.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/text/XmlTagBounds.h"
 
 #include "support/ScriptedDialogs.h"
@@ -28,27 +29,57 @@ QByteArray attributes(int count)
     return text;
 }
 
+// " xmlns:p0=\"urn:p\" ...": count namespace declarations for a start tag.
+QByteArray declarations(int count, const QByteArray& prefix = "p")
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        text += " xmlns:" + prefix + QByteArray::number(i) + "=\"urn:p\"";
+    }
+    return text;
+}
+
+// depth nested elements that each declare count namespaces, around below
+// empty elements: Qt's reader looks each one up through all of them.
+QByteArray nestedDeclarations(int depth, int count, int below)
+{
+    const QByteArray open = "<x" + declarations(count) + ">";
+    QByteArray text;
+    text.reserve(depth * (open.size() + 4) + below * 4);
+    for (int i = 0; i < depth; ++i) {
+        text += open;
+    }
+    for (int i = 0; i < below; ++i) {
+        text += "<y/>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</x>";
+    }
+    return text + "\n";
+}
+
 // One document of each reader's format; %ROOT% and %ENTRY% stand where the
-// document element's and an inner element's attributes go.
+// document element's and an inner element's attributes go, %INNER% where
+// the inner element's unknown content goes.
 QByteArray documentOf(const QString& reader)
 {
-    if (reader == QLatin1String("note file")) {
+    if (reader == QLatin1String("note file") || reader == QLatin1String("rebuild")) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quillmar%ROOT%>\n <Quillmo%ENTRY%>\n  "
                "<Category>Work</Category>\n  <Title>Plans</Title>\n  <Version>2.0.0</Version>\n"
-               "  <Path>:Work:Plans:Plan.Quillmo</Path>\n </Quillmo>\n</Quillmar>\n";
+               "  <Path>:Work:Plans:Plan.Quillmo</Path>\n%INNER% </Quillmo>\n</Quillmar>\n";
     }
     if (reader == QLatin1String("prefs")) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarPrefs%ROOT%>\n <StartupPrefs%ENTRY%>\n"
-               "  <DefaultStatus>1</DefaultStatus>\n </StartupPrefs>\n</QuillmarPrefs>\n";
+               "  <DefaultStatus>1</DefaultStatus>\n%INNER% </StartupPrefs>\n</QuillmarPrefs>\n";
     }
     if (reader == QLatin1String("bookmarks")) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root%ROOT%>\n <bookmark%ENTRY%>\n  "
-               "<Title>Plans</Title>\n </bookmark>\n</root>\n";
+               "<Title>Plans</Title>\n%INNER% </bookmark>\n</root>\n";
     }
     // The index file and its entry remover.
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarIndex lastrebuild=\"200\"%ROOT%>\n <Quillmo%ENTRY%>\n"
            "  <Category>Work</Category>\n  <Title>Plans</Title>\n  <Path>:Work:Plans:Plan.Quillmo</Path>\n"
-           " </Quillmo>\n</QuillmarIndex>\n";
+           "%INNER% </Quillmo>\n</QuillmarIndex>\n";
 }
 
 } // namespace
@@ -91,6 +122,17 @@ void TestBoundedReaders::boundsSeeOnlyStartTags_data()
     QTest::newRow("cut off in a long tag")        << "<a b=\"" + QByteArray(XmlTagBounds::kLongestStartTag, 'x') << false;
     QTest::newRow("nothing")                      << QByteArray() << true;
     QTest::newRow("a lone \"<\"")                 << QByteArray("<") << true;
+    QTest::newRow("the most in scope")            << "<a" + declarations(32) + "><b" + declarations(32, "q") + "/></a>" << true;
+    QTest::newRow("one more in scope")            << "<a" + declarations(32) + "><b" + declarations(33, "q") + "/></a>" << false;
+    QTest::newRow("one more, deeper")             << "<a" + declarations(32) + "><b><c" + declarations(33, "q") + "></c></b></a>" << false;
+    QTest::newRow("a default declaration")        << "<a xmlns=\"urn:a\"><b" + declarations(64) + "/></a>" << false;
+    QTest::newRow("blanks around \"=\"")          << "<a" + QByteArray(declarations(32)).replace("=", " = ") + "><b" + declarations(33, "q") + "/></a>" << false;
+    QTest::newRow("after closed elements")        << "<r><a" + declarations(60) + "></a><b" + declarations(60) + "/><c" + declarations(60) + "/></r>" << true;
+    QTest::newRow("names that only begin so")     << "<a" + QByteArray(declarations(60)).replace("xmlns:", "xmlnsa") + "><b" + declarations(60) + "/></a>" << true;
+    QTest::newRow("declarations in a value")      << "<a b=\"" + declarations(60) + "\"><c" + declarations(60) + "/></a>" << true;
+    QTest::newRow("in the XML declaration")       << "<?xml version=\"1.0\"" + declarations(60) + "?><a" + declarations(60) + "/>" << true;
+    QTest::newRow("stray end tags")               << "</a></a><a" + declarations(60) + "><b" + declarations(60) + "/></a>" << false;
+    QTest::newRow("1,600 nested, 60 each")        << nestedDeclarations(1600, 60, 0) << false;
     // clang-format on
 }
 
@@ -109,10 +151,23 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QByteArray>("rootAttributes");
     QTest::addColumn<QByteArray>("entryAttributes");
+    QTest::addColumn<QByteArray>("inner");
+    QTest::addColumn<QString>("words");
     const QByteArray many = attributes(100000);
     const QByteArray longValue = " a=\"" + QByteArray(1 << 20, 'x') + "\"";
-    for (const QString reader :
-         { "note file", "index entry", "index file", "index layout", "index entry removal", "prefs", "bookmarks" }) {
+    const QByteArray deep = nestedDeclarations(1600, 60, 0);
+    // As deep as the preferences reader takes, with elements below.
+    const QByteArray shallow = nestedDeclarations(60, 60, 20000);
+    const QString tags = QStringLiteral("start tag");
+    const QString declared = QStringLiteral("namespace declarations");
+    for (const QString reader : { "note file",
+                                  "rebuild",
+                                  "index entry",
+                                  "index file",
+                                  "index layout",
+                                  "index entry removal",
+                                  "prefs",
+                                  "bookmarks" }) {
         // The parser of an entry sees no document element; the layout reads
         // nothing below it.
         const bool root = reader != QLatin1String("index entry");
@@ -120,32 +175,40 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
         const QByteArray name = reader.toUtf8();
         if (root) {
             QTest::addRow("%s, 100,000 attributes on the document element", name.constData())
-                << reader << many << QByteArray();
+                << reader << many << QByteArray() << QByteArray() << tags;
             QTest::addRow("%s, a document element's tag of a megabyte", name.constData())
-                << reader << longValue << QByteArray();
+                << reader << longValue << QByteArray() << QByteArray() << tags;
         }
         if (inner) {
             QTest::addRow("%s, 100,000 attributes on an inner element", name.constData())
-                << reader << QByteArray() << many;
-            QTest::addRow("%s, an inner tag of a megabyte", name.constData()) << reader << QByteArray() << longValue;
+                << reader << QByteArray() << many << QByteArray() << tags;
+            QTest::addRow("%s, an inner tag of a megabyte", name.constData())
+                << reader << QByteArray() << longValue << QByteArray() << tags;
+            QTest::addRow("%s, 1,600 nested tags declaring 60 namespaces each", name.constData())
+                << reader << QByteArray() << QByteArray() << deep << declared;
+            QTest::addRow("%s, 60 nested tags declaring 60 namespaces each", name.constData())
+                << reader << QByteArray() << QByteArray() << shallow << declared;
         }
     }
 }
 
-// A start tag with n attributes costs Qt's reader n * n / 2 steps: each reader
-// refuses one no file of ours holds before the XML reader sees it, as
-// damaged, with its usual words, and leaves the file as it is. The same
-// document with its usual tags reads. (No time is measured: the test's
-// time-out guards a reader that would hang.)
+// A start tag with n attributes costs Qt's reader n * n / 2 steps, and each
+// element costs it a step for every namespace declaration in scope: each
+// reader refuses a tag, or declarations, no file of ours holds before the XML
+// reader sees them, as damaged, with its usual words, and leaves the file as
+// it is. The same document with its usual tags reads. (No time is measured:
+// the test's time-out guards a reader that would hang.)
 void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
 {
     QFETCH(QString, reader);
     QFETCH(QByteArray, rootAttributes);
     QFETCH(QByteArray, entryAttributes);
+    QFETCH(QByteArray, inner);
+    QFETCH(QString, words);
     const QByteArray document = documentOf(reader);
-    const QByteArray usual = QByteArray(document).replace("%ROOT%", "").replace("%ENTRY%", "");
+    const QByteArray usual = QByteArray(document).replace("%ROOT%", "").replace("%ENTRY%", "").replace("%INNER%", "");
     QByteArray odd = document;
-    odd.replace("%ROOT%", rootAttributes).replace("%ENTRY%", entryAttributes);
+    odd.replace("%ROOT%", rootAttributes).replace("%ENTRY%", entryAttributes).replace("%INNER%", inner);
     if (reader == QLatin1String("index entry")) {
         // The entry alone, as the index load hands it to the parser.
         const auto entryOf = [](const QByteArray& bytes) {
@@ -157,7 +220,23 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
         const NoteFileParser::Result parsed = NoteFileParser::parseIndexEntry(odd, NoteFileParser::EntityRule::Keep);
         QVERIFY(!parsed.item);
         QCOMPARE(parsed.error, NoteFileParser::Error::NotWellFormed);
-        QVERIFY2(parsed.detail.contains(QLatin1String("start tag")), qPrintable(parsed.detail));
+        QVERIFY2(parsed.detail.contains(words), qPrintable(parsed.detail));
+        return;
+    }
+    if (reader == QLatin1String("rebuild")) {
+        // A note the rebuild cannot read gets no entry.
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("docs"));
+        const QString usualPath = docs + QStringLiteral("/Work/Plans/Usual.Quillmo");
+        const QString oddPath = docs + QStringLiteral("/Work/Plans/Plan.Quillmo");
+        TestFiles::write(usualPath, usual);
+        TestFiles::write(oddPath, odd);
+        QVERIFY(RebuildNoteFiles::read(usualPath, docs, nullptr, RebuildNoteFiles::Detail::ForIndex).note);
+        const RebuildNoteFiles::Read read
+            = RebuildNoteFiles::read(oddPath, docs, nullptr, RebuildNoteFiles::Detail::ForIndex);
+        QVERIFY(!read.note);
+        QVERIFY(read.entry.isEmpty());
+        QCOMPARE(TestFiles::contents(oddPath), odd);
         return;
     }
 
@@ -210,7 +289,7 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
         QVERIFY(parsed.bookmarks.isEmpty());
         why = parsed.error;
     }
-    QVERIFY2(why.contains(QLatin1String("start tag")), qPrintable(why));
+    QVERIFY2(why.contains(words), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestBoundedReaders)
