@@ -60,24 +60,26 @@ QByteArray nestedDeclarations(int depth, int count, int below)
 
 // One document of each reader's format; %ROOT% and %ENTRY% stand where the
 // document element's and an inner element's attributes go, %INNER% where
-// the inner element's unknown content goes.
+// the inner element's unknown content goes, %PROLOG% where a document type
+// would stand.
 QByteArray documentOf(const QString& reader)
 {
     if (reader == QLatin1String("note file") || reader == QLatin1String("rebuild")) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quillmar%ROOT%>\n <Quillmo%ENTRY%>\n  "
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n%PROLOG%<Quillmar%ROOT%>\n <Quillmo%ENTRY%>\n  "
                "<Category>Work</Category>\n  <Title>Plans</Title>\n  <Version>2.0.0</Version>\n"
                "  <Path>:Work:Plans:Plan.Quillmo</Path>\n%INNER% </Quillmo>\n</Quillmar>\n";
     }
     if (reader == QLatin1String("prefs")) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarPrefs%ROOT%>\n <StartupPrefs%ENTRY%>\n"
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n%PROLOG%<QuillmarPrefs%ROOT%>\n <StartupPrefs%ENTRY%>\n"
                "  <DefaultStatus>1</DefaultStatus>\n%INNER% </StartupPrefs>\n</QuillmarPrefs>\n";
     }
     if (reader == QLatin1String("bookmarks")) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root%ROOT%>\n <bookmark%ENTRY%>\n  "
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n%PROLOG%<root%ROOT%>\n <bookmark%ENTRY%>\n  "
                "<Title>Plans</Title>\n%INNER% </bookmark>\n</root>\n";
     }
     // The index file and its entry remover.
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarIndex lastrebuild=\"200\"%ROOT%>\n <Quillmo%ENTRY%>\n"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n%PROLOG%<QuillmarIndex lastrebuild=\"200\"%ROOT%>\n "
+           "<Quillmo%ENTRY%>\n"
            "  <Category>Work</Category>\n  <Title>Plans</Title>\n  <Path>:Work:Plans:Plan.Quillmo</Path>\n"
            "%INNER% </Quillmo>\n</QuillmarIndex>\n";
 }
@@ -152,12 +154,22 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
     QTest::addColumn<QByteArray>("rootAttributes");
     QTest::addColumn<QByteArray>("entryAttributes");
     QTest::addColumn<QByteArray>("inner");
+    QTest::addColumn<QByteArray>("prolog");
     QTest::addColumn<QString>("words");
     const QByteArray many = attributes(100000);
     const QByteArray longValue = " a=\"" + QByteArray(1 << 20, 'x') + "\"";
     const QByteArray deep = nestedDeclarations(1600, 60, 0);
     // As deep as the preferences reader takes, with elements below.
     const QByteArray shallow = nestedDeclarations(60, 60, 20000);
+    // Defaults a document type gives attributes are looked through at every
+    // element.
+    QByteArray doctype = "<!DOCTYPE any [";
+    for (int i = 0; i < 2000; ++i) {
+        doctype += "<!ATTLIST y a" + QByteArray::number(i) + " CDATA \"u\" xmlns:p" + QByteArray::number(i)
+            + " CDATA \"urn:p\">";
+    }
+    doctype += "]>\n";
+    const QByteArray below = nestedDeclarations(0, 0, 20000);
     const QString tags = QStringLiteral("start tag");
     const QString declared = QStringLiteral("namespace declarations");
     for (const QString reader : { "note file",
@@ -175,19 +187,24 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
         const QByteArray name = reader.toUtf8();
         if (root) {
             QTest::addRow("%s, 100,000 attributes on the document element", name.constData())
-                << reader << many << QByteArray() << QByteArray() << tags;
+                << reader << many << QByteArray() << QByteArray() << QByteArray() << tags;
             QTest::addRow("%s, a document element's tag of a megabyte", name.constData())
-                << reader << longValue << QByteArray() << QByteArray() << tags;
+                << reader << longValue << QByteArray() << QByteArray() << QByteArray() << tags;
         }
         if (inner) {
             QTest::addRow("%s, 100,000 attributes on an inner element", name.constData())
-                << reader << QByteArray() << many << QByteArray() << tags;
+                << reader << QByteArray() << many << QByteArray() << QByteArray() << tags;
             QTest::addRow("%s, an inner tag of a megabyte", name.constData())
-                << reader << QByteArray() << longValue << QByteArray() << tags;
+                << reader << QByteArray() << longValue << QByteArray() << QByteArray() << tags;
             QTest::addRow("%s, 1,600 nested tags declaring 60 namespaces each", name.constData())
-                << reader << QByteArray() << QByteArray() << deep << declared;
+                << reader << QByteArray() << QByteArray() << deep << QByteArray() << declared;
             QTest::addRow("%s, 60 nested tags declaring 60 namespaces each", name.constData())
-                << reader << QByteArray() << QByteArray() << shallow << declared;
+                << reader << QByteArray() << QByteArray() << shallow << QByteArray() << declared;
+        }
+        if (root) {
+            // A reader that takes no document type says so.
+            QTest::addRow("%s, a document type giving 2,000 attributes to each of 20,000 elements", name.constData())
+                << reader << QByteArray() << QByteArray() << below << doctype << QStringLiteral("declar");
         }
     }
 }
@@ -204,11 +221,14 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
     QFETCH(QByteArray, rootAttributes);
     QFETCH(QByteArray, entryAttributes);
     QFETCH(QByteArray, inner);
+    QFETCH(QByteArray, prolog);
     QFETCH(QString, words);
     const QByteArray document = documentOf(reader);
-    const QByteArray usual = QByteArray(document).replace("%ROOT%", "").replace("%ENTRY%", "").replace("%INNER%", "");
+    QByteArray usual = document;
+    usual.replace("%ROOT%", "").replace("%ENTRY%", "").replace("%INNER%", "").replace("%PROLOG%", "");
     QByteArray odd = document;
     odd.replace("%ROOT%", rootAttributes).replace("%ENTRY%", entryAttributes).replace("%INNER%", inner);
+    odd.replace("%PROLOG%", prolog);
     if (reader == QLatin1String("index entry")) {
         // The entry alone, as the index load hands it to the parser.
         const auto entryOf = [](const QByteArray& bytes) {
