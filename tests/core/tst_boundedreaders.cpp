@@ -58,6 +58,18 @@ QByteArray nestedDeclarations(int depth, int count, int below)
     return text + "\n";
 }
 
+// A document type declaring count pairs of attribute defaults, an attribute
+// and a namespace, for the element "y".
+QByteArray documentType(int count)
+{
+    QByteArray text = "<!DOCTYPE any [";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "<!ATTLIST y a" + n + " CDATA \"u\" xmlns:p" + n + " CDATA \"urn:p\">";
+    }
+    return text + "]>\n";
+}
+
 // One document of each reader's format; %ROOT% and %ENTRY% stand where the
 // document element's and an inner element's attributes go, %INNER% where
 // the inner element's unknown content goes, %PROLOG% where a document type
@@ -135,6 +147,15 @@ void TestBoundedReaders::boundsSeeOnlyStartTags_data()
     QTest::newRow("in the XML declaration")       << "<?xml version=\"1.0\"" + declarations(60) + "?><a" + declarations(60) + "/>" << true;
     QTest::newRow("stray end tags")               << "</a></a><a" + declarations(60) + "><b" + declarations(60) + "/></a>" << false;
     QTest::newRow("1,600 nested, 60 each")        << nestedDeclarations(1600, 60, 0) << false;
+    QTest::newRow("a short document type")        << documentType(500) + "<y/>" << true;
+    QTest::newRow("a long document type")         << documentType(4000) + "<y/>" << false;
+    QTest::newRow("a long external identifier")   << "<!DOCTYPE y SYSTEM \"" + QByteArray(XmlTagBounds::kLongestDocumentType, 'x') + "\"><y/>" << false;
+    QTest::newRow("\"]>\" in an entity's value")  << "<!DOCTYPE y [<!ENTITY e \"]>\">" + documentType(4000).mid(15) + "<y/>" << false;
+    QTest::newRow("\"]>\" in a comment")          << "<!DOCTYPE y [<!-- ]> -->" + documentType(4000).mid(15) + "<y/>" << false;
+    QTest::newRow("\"]>\" in an instruction")     << "<!DOCTYPE y [<?pi ]> ?>" + documentType(4000).mid(15) + "<y/>" << false;
+    QTest::newRow("a quote in a comment")         << "<!DOCTYPE y [<!-- it's -->]><y/>" + QByteArray(XmlTagBounds::kLongestDocumentType, ' ') << true;
+    QTest::newRow("tags after a document type")   << "<!DOCTYPE y []><y" + many + "/>" << false;
+    QTest::newRow("cut off in a document type")   << documentType(500).chopped(3) << true;
     // clang-format on
 }
 
@@ -162,13 +183,9 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
     // As deep as the preferences reader takes, with elements below.
     const QByteArray shallow = nestedDeclarations(60, 60, 20000);
     // Defaults a document type gives attributes are looked through at every
-    // element.
-    QByteArray doctype = "<!DOCTYPE any [";
-    for (int i = 0; i < 2000; ++i) {
-        doctype += "<!ATTLIST y a" + QByteArray::number(i) + " CDATA \"u\" xmlns:p" + QByteArray::number(i)
-            + " CDATA \"urn:p\">";
-    }
-    doctype += "]>\n";
+    // element; its declarations cost Qt's reader the square of their number.
+    const QByteArray shortType = documentType(500);
+    const QByteArray longType = documentType(4000);
     const QByteArray below = nestedDeclarations(0, 0, 20000);
     const QString tags = QStringLiteral("start tag");
     const QString declared = QStringLiteral("namespace declarations");
@@ -203,8 +220,11 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
         }
         if (root) {
             // A reader that takes no document type says so.
-            QTest::addRow("%s, a document type giving 2,000 attributes to each of 20,000 elements", name.constData())
-                << reader << QByteArray() << QByteArray() << below << doctype << QStringLiteral("declar");
+            QTest::addRow("%s, a document type giving 1,000 attributes to each of 20,000 elements", name.constData())
+                << reader << QByteArray() << QByteArray() << below << shortType << QStringLiteral("declar");
+            QTest::addRow("%s, a document type of 4,000 declarations", name.constData())
+                << reader << QByteArray() << QByteArray() << QByteArray() << longType
+                << QStringLiteral("a document type declaration is longer");
         }
     }
 }

@@ -11,6 +11,7 @@ enum class Broken
     TooLong,
     TooManyAttributes,
     TooManyNamespaces,
+    LongDocumentType,
 };
 
 inline const char* findChar(const char* from, const char* end, char c)
@@ -53,6 +54,47 @@ bool isDeclaration(const char* tag, const char* end)
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Steps over the document type declaration at tag, to just past its ">"; null
+// when it is longer than the bound. Quoted text, comments and processing
+// instructions of its internal subset may hold "]" and ">" of their own.
+// A text that ends inside it is the reader's to judge: end is returned.
+const char* afterDocumentType(const char* const tag, const char* const end)
+{
+    bool inSubset = false;
+    const char* p = tag + 2;
+    while (p < end) {
+        if (p - tag >= XmlTagBounds::kLongestDocumentType) {
+            return nullptr;
+        }
+        const char c = *p;
+        const char* close = nullptr;
+        if (c == '"' || c == '\'') {
+            close = c == '"' ? "\"" : "'";
+        } else if (startsWith(p, end, "<!--")) {
+            close = "-->";
+        } else if (startsWith(p, end, "<?")) {
+            close = "?>";
+        }
+        if (close) {
+            const char* const closing = find(p + 1, end, close);
+            if (!closing) {
+                return end;
+            }
+            p = closing + std::strlen(close);
+            continue;
+        }
+        if (c == '[') {
+            inSubset = true;
+        } else if (c == ']') {
+            inSubset = false;
+        } else if (c == '>' && !inSubset) {
+            return p + 1;
+        }
+        ++p;
+    }
+    return end;
 }
 
 // Whether the attribute whose "=" stands at equals declares a namespace:
@@ -151,6 +193,15 @@ Broken scan(const char* p, const char* const end)
             scope.leave();
             continue;
         }
+        // Each reader refuses a document type, but Qt's reader has read it
+        // whole by then, at a cost of the square of its declarations.
+        if (startsWith(tag, end, "<!DOCTYPE")) {
+            p = afterDocumentType(tag, end);
+            if (!p) {
+                return Broken::LongDocumentType;
+            }
+            continue;
+        }
         if (p < end && *p == '!') {
             continue;
         }
@@ -210,6 +261,10 @@ bool verdict(Broken broken, QString* why)
     case Broken::TooManyNamespaces:
         *why = XmlTagBounds::tr("more than %1 namespace declarations are in scope at a start tag")
                    .arg(XmlTagBounds::kMostNamespaceDeclarations);
+        break;
+    case Broken::LongDocumentType:
+        *why = XmlTagBounds::tr("a document type declaration is longer than %1 bytes")
+                   .arg(XmlTagBounds::kLongestDocumentType);
         break;
     case Broken::None:
         break;

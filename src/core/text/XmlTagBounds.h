@@ -19,6 +19,10 @@
 // declare many would cost every element below them as much. Our writers
 // declare none; no element may have more in scope than one start tag may
 // hold attributes.
+//
+// No file of ours has a document type, and every reader refuses one, but
+// only once Qt's reader has read it, at a cost of the square of its
+// declarations: the pass refuses one longer than a start tag may be.
 class XmlTagBounds
 {
     Q_DECLARE_TR_FUNCTIONS(XmlTagBounds)
@@ -27,6 +31,7 @@ public:
     static constexpr int kMostAttributes = 64;
     static constexpr qsizetype kLongestStartTag = 64 * 1024;
     static constexpr int kMostNamespaceDeclarations = kMostAttributes;
+    static constexpr qsizetype kLongestDocumentType = kLongestStartTag;
 
     // Whether every start tag of the text keeps to the bounds, the
     // declarations in scope included; false, with a sentence saying which
