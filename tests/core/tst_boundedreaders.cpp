@@ -263,14 +263,17 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
         QVERIFY2(parsed.detail.contains(words), qPrintable(parsed.detail));
         return;
     }
-    if (reader == QLatin1String("rebuild")) {
-        // A note the rebuild cannot read gets no entry.
-        QTemporaryDir dir;
-        const QString docs = dir.filePath(QStringLiteral("docs"));
-        const QString usualPath = docs + QStringLiteral("/Work/Plans/Usual.Quillmo");
-        const QString oddPath = docs + QStringLiteral("/Work/Plans/Plan.Quillmo");
+    // The note readers read both documents from a documents folder.
+    QTemporaryDir dir;
+    const QString docs = dir.filePath(QStringLiteral("docs"));
+    const QString usualPath = docs + QStringLiteral("/Work/Plans/Usual.Quillmo");
+    const QString oddPath = docs + QStringLiteral("/Work/Plans/Plan.Quillmo");
+    if (reader == QLatin1String("note file") || reader == QLatin1String("rebuild")) {
         TestFiles::write(usualPath, usual);
         TestFiles::write(oddPath, odd);
+    }
+    if (reader == QLatin1String("rebuild")) {
+        // A note the rebuild cannot read gets no entry.
         QVERIFY(RebuildNoteFiles::read(usualPath, docs, nullptr, RebuildNoteFiles::Detail::ForIndex).note);
         const RebuildNoteFiles::Read read
             = RebuildNoteFiles::read(oddPath, docs, nullptr, RebuildNoteFiles::Detail::ForIndex);
@@ -282,12 +285,6 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
 
     QString why;
     if (reader == QLatin1String("note file")) {
-        QTemporaryDir dir;
-        const QString docs = dir.filePath(QStringLiteral("docs"));
-        const QString usualPath = docs + QStringLiteral("/Work/Plans/Usual.Quillmo");
-        const QString oddPath = docs + QStringLiteral("/Work/Plans/Plan.Quillmo");
-        TestFiles::write(usualPath, usual);
-        TestFiles::write(oddPath, odd);
         ScriptedDialogs dialogs;
         NoteFileReader files(docs, dialogs);
         QVERIFY(files.MakeNoteItemFromXML(usualPath));
@@ -299,7 +296,6 @@ void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
         QVERIFY2(why.contains(QLatin1String("The file is not a readable note")), qPrintable(why));
         QCOMPARE(TestFiles::contents(oddPath), odd);
     } else if (reader == QLatin1String("index file")) {
-        QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Quillmar Index.xml"));
         IndexFileReader::Contents contents;
         TestFiles::write(path, usual);
