@@ -137,6 +137,10 @@ void TestIndexEntryRemoval::otherFilesGoToTheParser_data()
         << ":c" << QString();
     QTest::newRow("damaged") << head + "<Quillmo><Path>:z</Quillmo>"
                              << ":a" << QStringLiteral("The index file is damaged");
+    QTest::newRow("a document type") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE QuillmarIndex [<!ATTLIST Path a CDATA \"u\">]>\n"
+        "<QuillmarIndex><Quillmo><Path>:z</Path></Quillmo></QuillmarIndex>")
+                                     << ":a" << QStringLiteral("The index file is damaged");
 }
 
 void TestIndexEntryRemoval::otherFilesGoToTheParser()

@@ -557,6 +557,17 @@ void TestPrefsFormat::damagedFileChangesNothing_data()
     QTest::newRow("cut short") << QByteArray("<QuillmarPrefs><StartupPrefs><DefaultStatus>2</DefaultStatus>");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not xml") << QByteArray("DefaultStatus=2");
+    QTest::newRow("a document type") << QByteArray(
+        "<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY x \"2\">]>"
+        "<QuillmarPrefs><StartupPrefs><DefaultStatus>&x;</DefaultStatus></StartupPrefs></QuillmarPrefs>");
+    // Qt's reader looks through every default at every element.
+    QByteArray defaults = "<!DOCTYPE QuillmarPrefs [";
+    for (int i = 0; i < 2000; ++i) {
+        defaults += "<!ATTLIST b a" + QByteArray::number(i) + " CDATA \"u\">";
+    }
+    defaults += "]><QuillmarPrefs><StartupPrefs><DefaultStatus>2</DefaultStatus>" + QByteArray("<a/>").repeated(20000)
+        + "</StartupPrefs></QuillmarPrefs>";
+    QTest::newRow("a document type giving 2,000 attribute defaults") << defaults;
 }
 
 void TestPrefsFormat::damagedFileChangesNothing()

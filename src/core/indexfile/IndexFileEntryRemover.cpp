@@ -72,6 +72,17 @@ qsizetype blanksBefore(QByteArrayView bytes, qsizetype at)
     return at;
 }
 
+// The next token, as the index reader takes it: a document type is refused,
+// for the defaults it may give attributes cost the reader a step for each at
+// every element.
+void readNextUndeclared(QXmlStreamReader& reader)
+{
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
+        reader.raiseError(IndexFileEntryRemover::tr("declarations are not allowed"));
+    }
+}
+
 } // namespace
 
 QString IndexFileEntryRemover::storedForm(const QString& path)
@@ -229,7 +240,7 @@ bool IndexFileEntryRemover::countEntries(const QByteArray& indexBytes,
     bool inEntry = false;
     qsizetype matched = -1;
     while (!reader.atEnd()) {
-        reader.readNext();
+        readNextUndeclared(reader);
         if (reader.isStartElement() && reader.name() == QLatin1String("Quillmo")
             && reader.qualifiedName() == reader.name()) {
             inEntry = true;
@@ -273,7 +284,7 @@ bool IndexFileEntryRemover::removeExactEntry(const QByteArray& indexBytes,
     qint64 entryStart = -1;
     bool matched = false;
     while (!reader.atEnd()) {
-        reader.readNext();
+        readNextUndeclared(reader);
         if (reader.isStartElement() && reader.name() == QLatin1String("Quillmo")
             && reader.qualifiedName() == reader.name()) {
             // The reader's offset lies just past the start tag, and a tag holds no

@@ -45,6 +45,13 @@ bool PrefsXmlNode::parse(const QByteArray& bytes, PrefsXmlNode* root, QString* e
     bool haveRoot = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        // Defaults a document type gives its attributes are looked through at
+        // every element, so a file of a few megabytes would hold the reader
+        // up for minutes; preferences never have one.
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
+            reader.raiseError(tr("The file declares a document type, which preferences never have."));
+            break;
+        }
         if (token == QXmlStreamReader::StartElement) {
             if (stack.size() >= kMaxDepth) {
                 reader.raiseError(tr("The elements are nested too deeply."));

@@ -6,7 +6,7 @@
 #include <QString>
 
 // A small element tree read from an untrusted file: elements and their text
-// nodes only. No DTD is honoured and no entity is resolved from outside.
+// nodes only. A file with a DTD does not parse, so no entity is resolved.
 // Whitespace between elements (the writer's indentation) is not kept as a node.
 struct PrefsXmlNode
 {
