@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void focusAndMenusFollowEveryToggle();
     void aLockedKeyStoreIsNotAnEmptyOne_data();
     void aLockedKeyStoreIsNotAnEmptyOne();
+    void anEncryptedNoteAloneKeepsTheNewPasswordAway();
 };
 
 namespace {
@@ -333,6 +335,42 @@ void TestLockRoads::aLockedKeyStoreIsNotAnEmptyOne()
         QTRY_COMPARE(window->controls().theEncryption->isChecked(), unlocked);
     }
     QVERIFY(dropNoteWindows());
+}
+
+// The key store open and empty (another machine, a keyring made anew) and
+// no salt file: the index's encrypted entry alone keeps the new-password
+// window away, and the password that opens the note is the one stored.
+void TestLockRoads::anEncryptedNoteAloneKeepsTheNewPasswordAway()
+{
+    EncryptedNotesStart s;
+    QVERIFY(s.start());
+    QVERIFY(s.clickPadlock());
+    QVERIFY(s.encryptedNote(QStringLiteral("Kitchen"), QStringLiteral("Recipes"), { "Nan's scones" }));
+    QVERIFY(dropNoteWindows());
+    QVERIFY(s.clickPadlock());
+    QVERIFY(QFile::remove(s.app().noteCipher().saltFilePath()));
+    s.keys->setStoredPassword(std::nullopt);
+    s.dialogs->clearRecords();
+    s.dialogs->pressCaption(QStringLiteral("Enter Password"));
+    s.dialogs->answer(ScriptedDialogs::Kind::Password, EncryptedNotesStart::password());
+
+    s.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.main));
+    QSignalSpy finished(&s.main->lock(), &MainWindowLock::lockToggleFinished);
+    QuillmarControls* strip = s.main->controls().TopControls;
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(QuillmarControls::Element::Lock).center());
+    QVERIFY(finished.size() == 1 || finished.wait(5000));
+
+    QVERIFY(s.dialogs->allAnswersUsed());
+    QCOMPARE(s.dialogs->choices.size(), 1);
+    QCOMPARE(s.dialogs->choices.first().message, MainWindowLock::missingForNotesMessage());
+    QCOMPARE(s.dialogs->passwordRequests.size(), 1);
+    QVERIFY(!s.dialogs->passwordRequests.first().confirm);
+    QCOMPARE(s.keys->storedPassword(), std::optional<QString>(EncryptedNotesStart::password()));
+    QVERIFY(s.app().noteCipher().isUnlocked());
+    s.showAll();
+    QVERIFY(s.rowOf(QStringLiteral("Recipes")) >= 0);
+    QVERIFY(s.dialogs->notices.isEmpty());
 }
 
 QTEST_MAIN(TestLockRoads)
