@@ -34,6 +34,8 @@ private Q_SLOTS:
     void storedPasswordLikeFailureTextIsStillAPassword();
     void storedPasswordOpensFieldsInANewSession();
     void secretServiceJobsNeverFallBackToPlainText();
+    void secretServiceLockStateIsReadOnlyFromABoolean_data();
+    void secretServiceLockStateIsReadOnlyFromABoolean();
 
 private:
     QTemporaryDir m_dir;
@@ -289,6 +291,26 @@ void TestKeyChain::secretServiceJobsNeverFallBackToPlainText()
         QCOMPARE(job->key(), KeyStore::accountName());
         QVERIFY(!job->autoDelete());
     }
+}
+
+Q_DECLARE_METATYPE(KeyStoreLock)
+
+void TestKeyChain::secretServiceLockStateIsReadOnlyFromABoolean_data()
+{
+    QTest::addColumn<QVariant>("property");
+    QTest::addColumn<KeyStoreLock>("lock");
+    QTest::newRow("locked") << QVariant(true) << KeyStoreLock::Locked;
+    QTest::newRow("unlocked") << QVariant(false) << KeyStoreLock::Unlocked;
+    QTest::newRow("not read") << QVariant() << KeyStoreLock::Unknown;
+    QTest::newRow("a text") << QVariant(QStringLiteral("true")) << KeyStoreLock::Unknown;
+    QTest::newRow("a number") << QVariant(1) << KeyStoreLock::Unknown;
+}
+
+void TestKeyChain::secretServiceLockStateIsReadOnlyFromABoolean()
+{
+    QFETCH(QVariant, property);
+    QFETCH(KeyStoreLock, lock);
+    QCOMPARE(SecretServiceKeyStore::lockOf(property), lock);
 }
 
 QTEST_GUILESS_MAIN(TestKeyChain)
