@@ -95,6 +95,15 @@ enum class Typed
     Cancel, // at the question, before any password
 };
 
+// The start with the stored password, a note encrypted with it and saved,
+// and the notes locked again.
+bool lockedOverAnEncryptedNote(EncryptedNotesStart& s)
+{
+    return s.start() && s.clickPadlock()
+        && s.encryptedNote(QStringLiteral("Kitchen"), QStringLiteral("Recipes"), { "Nan's scones" })
+        && dropNoteWindows() && s.clickPadlock() && !s.app().noteCipher().isUnlocked();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -255,12 +264,7 @@ void TestLockRoads::aLockedKeyStoreIsNotAnEmptyOne()
     QFETCH(UnlockRoad, road);
     QFETCH(Typed, typed);
     EncryptedNotesStart s;
-    QVERIFY(s.start());
-    QVERIFY(s.clickPadlock());
-    QVERIFY(s.encryptedNote(QStringLiteral("Kitchen"), QStringLiteral("Recipes"), { "Nan's scones" }));
-    QVERIFY(dropNoteWindows());
-    QVERIFY(s.clickPadlock());
-    QVERIFY(!s.app().noteCipher().isUnlocked());
+    QVERIFY(lockedOverAnEncryptedNote(s));
     s.showAll();
     QCOMPARE(s.rowOf(QStringLiteral("Recipes")), -1);
 
@@ -343,11 +347,7 @@ void TestLockRoads::aLockedKeyStoreIsNotAnEmptyOne()
 void TestLockRoads::anEncryptedNoteAloneKeepsTheNewPasswordAway()
 {
     EncryptedNotesStart s;
-    QVERIFY(s.start());
-    QVERIFY(s.clickPadlock());
-    QVERIFY(s.encryptedNote(QStringLiteral("Kitchen"), QStringLiteral("Recipes"), { "Nan's scones" }));
-    QVERIFY(dropNoteWindows());
-    QVERIFY(s.clickPadlock());
+    QVERIFY(lockedOverAnEncryptedNote(s));
     QVERIFY(QFile::remove(s.app().noteCipher().saltFilePath()));
     s.keys->setStoredPassword(std::nullopt);
     s.dialogs->clearRecords();
