@@ -68,6 +68,8 @@ private Q_SLOTS:
     void damagedFieldsAreRefused_data();
     void damagedFieldsAreRefused();
     void wrongPasswordIsRefused();
+    void aTypedPasswordIsCheckedAgainstSealedFields_data();
+    void aTypedPasswordIsCheckedAgainstSealedFields();
     void lockedCipherRefusesAndKeepsResult();
     void lockWipesKeys();
     void fieldsOpenOnManyThreadsWhileLocking();
@@ -264,6 +266,36 @@ void TestNoteCipher::wrongPasswordIsRefused()
     QVERIFY(!reader->Encryption(stored, NoteCipher::Open, &opened, &error));
     QCOMPARE(error.failure, SecurityFailure::WrongPassword);
     QVERIFY(opened.isEmpty());
+}
+
+void TestNoteCipher::aTypedPasswordIsCheckedAgainstSealedFields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    const QString other = QStringLiteral("a later password");
+    QTest::newRow("the password of the notes") << s_password << true;
+    QTest::newRow("one letter's case off") << QStringLiteral("Correct horse battery") << false;
+    // Two passwords sealed fields under one home salt: the later one opens its own.
+    QTest::newRow("the password of later notes under the same salt") << other << true;
+    QTest::newRow("neither") << QStringLiteral("nothing like it") << false;
+}
+
+void TestNoteCipher::aTypedPasswordIsCheckedAgainstSealedFields()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    const QString path = saltPath(QStringLiteral("checked"));
+    auto first = unlocked(path);
+    auto later = unlocked(path, QStringLiteral("a later password"));
+    QVERIFY(first && later);
+    const QStringList fields { QStringLiteral("not a sealed field"),
+                               sealed(*first, QStringLiteral("Diary")),
+                               sealed(*first, QStringLiteral("Recipes")),
+                               sealed(*later, QStringLiteral("Letters")) };
+    SecurityError error;
+    QCOMPARE(NoteCipher::passwordOpens(typed, fields, &error), opens);
+    QCOMPARE(error.failure, opens ? SecurityFailure::None : SecurityFailure::WrongPassword);
+    QVERIFY(!NoteCipher::passwordOpens(typed, {}, &error));
 }
 
 void TestNoteCipher::lockedCipherRefusesAndKeepsResult()

@@ -40,14 +40,21 @@ public:
 
 // The editing fixture's window over an index of two plain notes and one
 // encrypted note sealed with s_password, the notes locked, the key store in
-// memory and MinutesToLock 10.
+// memory and MinutesToLock 10. A fresh home has neither the encrypted note
+// nor a salt file: nothing in it was ever encrypted.
+enum class Home
+{
+    Encrypted,
+    Fresh,
+};
+
 struct LockFixture : PreviewEditingFixture
 {
     PasswordDialogs* passwords = nullptr;
     MemoryKeyStore* keys = nullptr;
     std::shared_ptr<IndexObject> index;
 
-    LockFixture()
+    explicit LockFixture(Home home = Home::Encrypted)
     {
         auto scripted = std::make_unique<PasswordDialogs>();
         passwords = scripted.get();
@@ -61,25 +68,28 @@ struct LockFixture : PreviewEditingFixture
         cipher.setNewSaltLimits({ 1, 8 });
         cipher.setSaltFilePath(root.filePath(QStringLiteral("salt")));
 
-        NoteItem secret = IndexTestNotes::note(
-            0, QStringLiteral("Home"), QStringLiteral("Diary"), QStringLiteral(":Home:Diary:Secret.Quillmo"));
-        secret.DisplayName = s_secretName;
-        secret.Encryption = true;
-        SecurityError error;
-        if (!cipher.unlock(s_password, &error) || !EncryptedFields::EncodeEncryptedFields(secret, cipher, &error)) {
-            qFatal("no seal: %s", qPrintable(error.message));
+        QList<NoteItem> notes {
+            IndexTestNotes::note(0, QStringLiteral("Work"), QStringLiteral("Plans"), s_path),
+            IndexTestNotes::note(
+                1, QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral(":Work:Old:Old.Quillmo")),
+        };
+        if (home == Home::Encrypted) {
+            NoteItem secret = IndexTestNotes::note(
+                0, QStringLiteral("Home"), QStringLiteral("Diary"), QStringLiteral(":Home:Diary:Secret.Quillmo"));
+            secret.DisplayName = s_secretName;
+            secret.Encryption = true;
+            SecurityError error;
+            if (!cipher.unlock(s_password, &error) || !EncryptedFields::EncodeEncryptedFields(secret, cipher, &error)) {
+                qFatal("no seal: %s", qPrintable(error.message));
+            }
+            secret.isEncoded = false; // as read from a file
+            cipher.lock();
+            notes.append(secret);
         }
-        secret.isEncoded = false; // as read from a file
-        cipher.lock();
 
         index = std::make_shared<IndexObject>(&cipher);
         QStringList errors;
-        index->IndexNotes(
-            { IndexTestNotes::note(0, QStringLiteral("Work"), QStringLiteral("Plans"), s_path),
-              IndexTestNotes::note(
-                  1, QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral(":Work:Old:Old.Quillmo")),
-              secret },
-            &errors);
+        index->IndexNotes(notes, &errors);
         if (!errors.isEmpty()) {
             qFatal("index: %s", qPrintable(errors.join(QLatin1Char('\n'))));
         }
@@ -138,6 +148,8 @@ struct LockFixture : PreviewEditingFixture
 
 } // namespace
 
+Q_DECLARE_METATYPE(Home)
+
 class TestLock : public QObject
 {
     Q_OBJECT
@@ -162,7 +174,9 @@ private Q_SLOTS:
 
 void TestLock::unlockByPadlock_data()
 {
+    QTest::addColumn<Home>("home");
     QTest::addColumn<QString>("stored"); // empty: none
+    QTest::addColumn<QString>("question"); // the button pressed at the key store's question; empty: none asked
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QList<int>>("keyStoreFailures"); // KeyStoreStatus, in call order
     QTest::addColumn<bool>("loading");
@@ -175,46 +189,60 @@ void TestLock::unlockByPadlock_data()
     const QStringList asNew { QStringLiteral("new: ") + asked };
     const QStringList asStored { QStringLiteral("stored: ") + asked };
     const int cancelled = int(KeyStoreStatus::UserCancelled);
+    const QString enter = QStringLiteral("Enter Password");
+    const Home fresh = Home::Fresh;
+    const Home encrypted = Home::Encrypted;
     // clang-format off
     QTest::newRow("first use, a password too short for a key")
-        << "" << QStringList { "abc" } << QList<int> {} << false << false << asNew
+        << fresh << "" << "" << QStringList { "abc" } << QList<int> {} << false << false << asNew
         << QStringList { MainWindowLock::keyMessage() } << "";
     QTest::newRow("first use")
-        << "" << QStringList { s_password } << QList<int> {} << false << true << asNew << QStringList {} << s_password;
+        << fresh << "" << "" << QStringList { s_password } << QList<int> {} << false << true << asNew << QStringList {} << s_password;
     QTest::newRow("first use, Cancel")
-        << "" << QStringList { s_cancel } << QList<int> {} << false << false << asNew << QStringList {} << "";
+        << fresh << "" << "" << QStringList { s_cancel } << QList<int> {} << false << false << asNew << QStringList {} << "";
+    QTest::newRow("none stored for encrypted notes: the password that opens them is stored")
+        << encrypted << "" << enter << QStringList { s_password } << QList<int> {} << false << true << asStored
+        << QStringList {} << s_password;
+    QTest::newRow("none stored for encrypted notes: a password that opens none is not stored")
+        << encrypted << "" << enter << QStringList { "another horse" } << QList<int> {} << false << false << asStored
+        << QStringList { MainWindowLock::doesNotOpenMessage() } << "";
+    QTest::newRow("none stored for encrypted notes: Cancel at the question")
+        << encrypted << "" << s_cancel << QStringList {} << QList<int> {} << false << false << QStringList {}
+        << QStringList {} << "";
     QTest::newRow("stored, right password")
-        << s_password << QStringList { s_password } << QList<int> {} << false << true << asStored << QStringList {}
+        << encrypted << s_password << "" << QStringList { s_password } << QList<int> {} << false << true << asStored << QStringList {}
         << s_password;
     QTest::newRow("wrong password")
-        << s_password << QStringList { "wrong horse" } << QList<int> {} << false << false << asStored
+        << encrypted << s_password << "" << QStringList { "wrong horse" } << QList<int> {} << false << false << asStored
         << QStringList { MainWindowLock::mismatchMessage() } << s_password;
     QTest::newRow("Cancel at the prompt")
-        << s_password << QStringList { s_cancel } << QList<int> {} << false << false << asStored << QStringList {}
+        << encrypted << s_password << "" << QStringList { s_cancel } << QList<int> {} << false << false << asStored << QStringList {}
         << s_password;
     QTest::newRow("User Cancelled at the key store, silently")
-        << s_password << QStringList {} << QList<int> { cancelled } << false << false << QStringList {}
+        << encrypted << s_password << "" << QStringList {} << QList<int> { cancelled } << false << false << QStringList {}
         << QStringList {} << s_password;
     QTest::newRow("key store refuses access, silently")
-        << s_password << QStringList {} << QList<int> { int(KeyStoreStatus::AuthorizationFailed) } << false << false
+        << encrypted << s_password << "" << QStringList {} << QList<int> { int(KeyStoreStatus::AuthorizationFailed) } << false << false
         << QStringList {} << QStringList {} << s_password;
     QTest::newRow("unexpected key store error: its one message ends the unlock")
-        << s_password << QStringList {} << QList<int> { int(KeyStoreStatus::OtherError) } << false << false
+        << encrypted << s_password << "" << QStringList {} << QList<int> { int(KeyStoreStatus::OtherError) } << false << false
         << QStringList {}
         << QStringList { KeyChainManager::notHandledNotice(7, QStringLiteral("bus down")).message }
         << s_password;
     QTest::newRow("no key store to keep a new password")
-        << "" << QStringList { s_password } << QList<int> { int(KeyStoreStatus::NotFound), int(KeyStoreStatus::NoStore) }
+        << fresh << "" << "" << QStringList { s_password } << QList<int> { int(KeyStoreStatus::NotFound), int(KeyStoreStatus::NoStore) }
         << false << false << asNew << QStringList { MainWindowLock::noKeyStoreMessage() } << "";
     QTest::newRow("while the index loads")
-        << s_password << QStringList {} << QList<int> {} << true << false << QStringList {}
+        << encrypted << s_password << "" << QStringList {} << QList<int> {} << true << false << QStringList {}
         << QStringList { MainWindowLock::loadingMessage() } << s_password;
     // clang-format on
 }
 
 void TestLock::unlockByPadlock()
 {
+    QFETCH(Home, home);
     QFETCH(QString, stored);
+    QFETCH(QString, question);
     QFETCH(QStringList, answers);
     QFETCH(QList<int>, keyStoreFailures);
     QFETCH(bool, loading);
@@ -223,9 +251,14 @@ void TestLock::unlockByPadlock()
     QFETCH(QStringList, notices);
     QFETCH(QString, storedAfter);
 
-    LockFixture f;
+    LockFixture f(home);
     if (!stored.isEmpty()) {
         f.keys->setStoredPassword(stored);
+    }
+    if (question == s_cancel) {
+        f.dialogs->answerChoice(std::nullopt);
+    } else if (!question.isEmpty()) {
+        f.dialogs->pressCaption(question);
     }
     for (int status : std::as_const(keyStoreFailures)) {
         f.keys->failNext(KeyStoreStatus(status), 7, QStringLiteral("bus down"));
@@ -245,16 +278,17 @@ void TestLock::unlockByPadlock()
     QCOMPARE(f.app.noteCipher().isUnlocked(), unlocked);
     QCOMPARE(f.main->state().isUnlocked, unlocked);
     QCOMPARE(f.strip()->GetLockState(), unlocked);
-    QCOMPARE(f.listed(s_secretName), unlocked);
+    QCOMPARE(f.listed(s_secretName), unlocked && home == Home::Encrypted);
     QVERIFY(f.listed(QStringLiteral("Plans")));
     QCOMPARE(f.keys->storedPassword().value_or(QString()), storedAfter);
+    QCOMPARE(f.dialogs->choices.size(), question.isEmpty() ? 0 : 1);
     QCOMPARE(f.lock().countdown().isRunning(), unlocked);
     QVERIFY(!f.main->CurrentProgressBarWindow->isVisible());
 }
 
 void TestLock::aKeyStoreErrorIsSaidPlainly_data()
 {
-    QTest::addColumn<bool>("stored"); // false: a first password is kept, so the write fails
+    QTest::addColumn<bool>("stored"); // false: a first password is kept (in a fresh home), so the write fails
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("detail");
     const QString path
@@ -274,7 +308,7 @@ void TestLock::aKeyStoreErrorIsSaidPlainly()
     QFETCH(bool, stored);
     QFETCH(QString, raw);
     QFETCH(QString, detail);
-    LockFixture f;
+    LockFixture f(stored ? Home::Encrypted : Home::Fresh);
     if (stored) {
         f.keys->setStoredPassword(s_password);
     } else {
@@ -300,7 +334,7 @@ void TestLock::aKeyStoreErrorIsSaidPlainly()
 
 void TestLock::aSecondPasswordAfterATooShortOne()
 {
-    LockFixture f;
+    LockFixture f(Home::Fresh);
     f.dialogs->answer(ScriptedDialogs::Kind::Password, QStringLiteral("abc"));
     QVERIFY(f.clickPadlock());
     QVERIFY(!f.keys->storedPassword());
@@ -309,14 +343,14 @@ void TestLock::aSecondPasswordAfterATooShortOne()
     f.dialogs->answer(ScriptedDialogs::Kind::Password, s_password);
     QVERIFY(f.clickPadlock());
     QCOMPARE(f.keys->storedPassword(), std::optional<QString>(s_password));
-    QVERIFY(f.listed(s_secretName));
+    QVERIFY(f.app.noteCipher().isUnlocked());
     QVERIFY(f.strip()->GetLockState());
     QCOMPARE(f.noticeTexts(), QStringList { MainWindowLock::keyMessage() });
 }
 
 void TestLock::aRefusedPasswordSaysWhatItNeeds()
 {
-    LockFixture f;
+    LockFixture f(Home::Fresh);
     f.dialogs->answer(ScriptedDialogs::Kind::Password, QStringLiteral("pw1234"));
     QVERIFY(f.clickPadlock());
     QCOMPARE(f.dialogs->notices.size(), 1);

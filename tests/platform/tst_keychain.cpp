@@ -27,9 +27,15 @@ class TestKeyChain : public QObject
 private Q_SLOTS:
     void modes_data();
     void modes();
+    void notFoundIsNoPasswordOnlyFromAnOpenStoreAndAPlainHome_data();
+    void notFoundIsNoPasswordOnlyFromAnOpenStoreAndAPlainHome();
+    void storeNeverWritesOverAStoredPassword_data();
+    void storeNeverWritesOverAStoredPassword();
     void storedPasswordLikeFailureTextIsStillAPassword();
     void storedPasswordOpensFieldsInANewSession();
     void secretServiceJobsNeverFallBackToPlainText();
+    void secretServiceLockStateIsReadOnlyFromABoolean_data();
+    void secretServiceLockStateIsReadOnlyFromABoolean();
 
 private:
     QTemporaryDir m_dir;
@@ -128,6 +134,107 @@ void TestKeyChain::modes()
     }
 }
 
+namespace {
+
+enum class StoreState
+{
+    Open, // unlocked, says so
+    Locked, // as the Secret Service answers once its unlock prompt is dismissed
+    CannotTell, // "not found" without a lock state
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(StoreState)
+
+void TestKeyChain::notFoundIsNoPasswordOnlyFromAnOpenStoreAndAPlainHome_data()
+{
+    QTest::addColumn<StoreState>("state");
+    QTest::addColumn<bool>("encryptedHome");
+    QTest::addColumn<KeyChainResult::Status>("status");
+    using S = KeyChainResult::Status;
+    // clang-format off
+    QTest::newRow("open store, plain home: no password yet") << StoreState::Open << false << S::ItemNotFound;
+    QTest::newRow("open store, encrypted notes: missing for them") << StoreState::Open << true << S::MissingForNotes;
+    QTest::newRow("locked store, plain home") << StoreState::Locked << false << S::StoreLocked;
+    QTest::newRow("locked store, encrypted notes") << StoreState::Locked << true << S::StoreLocked;
+    QTest::newRow("store cannot tell, plain home") << StoreState::CannotTell << false << S::ItemNotFound;
+    QTest::newRow("store cannot tell, encrypted notes") << StoreState::CannotTell << true << S::StoreLocked;
+    // clang-format on
+}
+
+void TestKeyChain::notFoundIsNoPasswordOnlyFromAnOpenStoreAndAPlainHome()
+{
+    QFETCH(StoreState, state);
+    QFETCH(bool, encryptedHome);
+    QFETCH(KeyChainResult::Status, status);
+    MemoryKeyStore store;
+    if (state == StoreState::Locked) {
+        store.setStoredPassword(s_stored);
+        store.setLocked(true);
+    } else if (state == StoreState::CannotTell) {
+        store.failNext(KeyStoreStatus::NotFound);
+    }
+    NoteCipher cipher;
+    ScriptedDialogs dialogs;
+    KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+    manager.setEncryptedHomeProbe([encryptedHome] { return encryptedHome; });
+
+    std::optional<KeyChainResult> result;
+    manager.ManageKeyChain(KeyChainManager::Read, QString(), [&result](const KeyChainResult& r) { result = r; });
+    QVERIFY(result);
+    QCOMPARE(result->status, status);
+    QVERIFY(!result->ok());
+    QVERIFY(!cipher.isUnlocked());
+    QVERIFY(dialogs.notices.isEmpty());
+    QCOMPARE(store.writeCount(), 0);
+}
+
+void TestKeyChain::storeNeverWritesOverAStoredPassword_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: none
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<KeyChainResult::Status>("status");
+    QTest::addColumn<int>("writes");
+    using S = KeyChainResult::Status;
+    // clang-format off
+    QTest::newRow("none stored: added") << "" << false << S::Ok << 1;
+    QTest::newRow("another stored: kept") << "Stored password" << false << S::AlreadyStored << 0;
+    QTest::newRow("the same stored: unlocks, nothing written") << "New password" << false << S::Ok << 0;
+    QTest::newRow("locked, one stored: nothing written") << "Stored password" << true << S::StoreLocked << 0;
+    QTest::newRow("locked, none stored: nothing written") << "" << true << S::StoreLocked << 0;
+    // clang-format on
+}
+
+void TestKeyChain::storeNeverWritesOverAStoredPassword()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, locked);
+    QFETCH(KeyChainResult::Status, status);
+    QFETCH(int, writes);
+    MemoryKeyStore store;
+    if (!stored.isEmpty()) {
+        store.setStoredPassword(stored);
+    }
+    store.setLocked(locked);
+    NoteCipher cipher;
+    cipher.setNewSaltLimits({ 1, 8 });
+    cipher.setSaltFilePath(m_dir.filePath(SaltFile::fileName()));
+    ScriptedDialogs dialogs;
+    KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+
+    std::optional<KeyChainResult> result;
+    manager.ManageKeyChain(
+        KeyChainManager::Store, QStringLiteral("New password"), [&result](const KeyChainResult& r) { result = r; });
+    QVERIFY(result);
+    QCOMPARE(result->status, status);
+    QCOMPARE(cipher.isUnlocked(), status == KeyChainResult::Status::Ok);
+    QCOMPARE(store.writeCount(), writes);
+    const QString after = writes ? QStringLiteral("New password") : stored;
+    QCOMPARE(store.storedPassword().value_or(QString()), after);
+    QVERIFY(dialogs.notices.isEmpty());
+}
+
 void TestKeyChain::storedPasswordLikeFailureTextIsStillAPassword()
 {
     MemoryKeyStore store;
@@ -184,6 +291,26 @@ void TestKeyChain::secretServiceJobsNeverFallBackToPlainText()
         QCOMPARE(job->key(), KeyStore::accountName());
         QVERIFY(!job->autoDelete());
     }
+}
+
+Q_DECLARE_METATYPE(KeyStoreLock)
+
+void TestKeyChain::secretServiceLockStateIsReadOnlyFromABoolean_data()
+{
+    QTest::addColumn<QVariant>("property");
+    QTest::addColumn<KeyStoreLock>("lock");
+    QTest::newRow("locked") << QVariant(true) << KeyStoreLock::Locked;
+    QTest::newRow("unlocked") << QVariant(false) << KeyStoreLock::Unlocked;
+    QTest::newRow("not read") << QVariant() << KeyStoreLock::Unknown;
+    QTest::newRow("a text") << QVariant(QStringLiteral("true")) << KeyStoreLock::Unknown;
+    QTest::newRow("a number") << QVariant(1) << KeyStoreLock::Unknown;
+}
+
+void TestKeyChain::secretServiceLockStateIsReadOnlyFromABoolean()
+{
+    QFETCH(QVariant, property);
+    QFETCH(KeyStoreLock, lock);
+    QCOMPARE(SecretServiceKeyStore::lockOf(property), lock);
 }
 
 QTEST_GUILESS_MAIN(TestKeyChain)

@@ -7,6 +7,9 @@
 #include "platform/keystore/SecretServiceKeyStore.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void initTestCase();
     void missingThenStoredThenRead();
     void manageKeyChainAgainstTheRealStore();
+    void aLockedCollectionIsNotTakenForAnEmptyOne();
 
 private:
     void read(std::optional<KeyStoreResult>* result);
@@ -95,6 +99,8 @@ void TestSecretService::missingThenStoredThenRead()
     QCOMPARE(again->password, password);
 }
 
+// The store holds the password of the test before: a store of another one
+// leaves it, a check compares with it exactly.
 void TestSecretService::manageKeyChainAgainstTheRealStore()
 {
     QTemporaryDir home;
@@ -103,29 +109,77 @@ void TestSecretService::manageKeyChainAgainstTheRealStore()
     cipher.setSaltFilePath(home.filePath(QStringLiteral("salt")));
     ScriptedDialogs dialogs;
     KeyChainManager manager(m_store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+    const QString stored = QStringLiteral(" Grüße 😀 key ");
 
     std::optional<KeyChainResult> result;
     auto keep = [&result](const KeyChainResult& r) { result = r; };
-    manager.ManageKeyChain(KeyChainManager::Store, QStringLiteral("Replaced password"), keep);
+    manager.ManageKeyChain(KeyChainManager::Store, QStringLiteral("Replacing password"), keep);
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
     if (result->status == KeyChainResult::Status::NoKeyStore) {
         QSKIP("the Secret Service is not reachable");
     }
-    QCOMPARE(result->text(), QStringLiteral("true"));
-    QVERIFY(cipher.isUnlocked());
+    QCOMPARE(result->status, KeyChainResult::Status::AlreadyStored);
+    QVERIFY(!cipher.isUnlocked());
+    std::optional<KeyStoreResult> kept;
+    read(&kept);
+    QVERIFY(kept && kept->status == KeyStoreStatus::Ok);
+    QCOMPARE(kept->password, stored);
 
     result.reset();
-    manager.ManageKeyChain(KeyChainManager::Check, QStringLiteral("replaced password"), keep);
+    manager.ManageKeyChain(KeyChainManager::Check, QStringLiteral(" grüße 😀 key "), keep);
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
     QCOMPARE(result->status, KeyChainResult::Status::Mismatch);
     QVERIFY(!cipher.isUnlocked());
 
     result.reset();
-    manager.ManageKeyChain(KeyChainManager::Check, QStringLiteral("Replaced password"), keep);
+    manager.ManageKeyChain(KeyChainManager::Check, stored, keep);
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
     QVERIFY(result->ok());
     QVERIFY(cipher.isUnlocked());
     QVERIFY(dialogs.notices.isEmpty());
+}
+
+// The login collection locked, as the desktop locks it: the read that asks
+// to unlock it ends without the password, and the store says it was locked
+// rather than that nothing is stored.
+void TestSecretService::aLockedCollectionIsNotTakenForAnEmptyOne()
+{
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                           QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"));
+    const QDBusReply<QDBusObjectPath> collection = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    if (!collection.isValid() || collection.value().path() == QLatin1String("/")) {
+        QSKIP("the Secret Service has no default collection");
+    }
+    const QDBusMessage locked
+        = service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath> { collection.value() }));
+    QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+
+    // No display on this bus: the unlock prompt fails, as a dismissed one does.
+    std::optional<KeyStoreResult> result;
+    m_store.readPassword(this, [&result](const KeyStoreResult& r) { result = r; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 30000)) {
+        QSKIP("the key store's unlock prompt did not end on this bus");
+    }
+    QVERIFY(result->status != KeyStoreStatus::Ok);
+    if (result->status == KeyStoreStatus::NotFound) {
+        QCOMPARE(result->lock, KeyStoreLock::Locked);
+    }
+
+    // Through the manager: not "no password yet", and nothing written.
+    NoteCipher cipher;
+    ScriptedDialogs dialogs;
+    KeyChainManager manager(m_store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+    std::optional<KeyChainResult> answered;
+    auto keep = [&answered](const KeyChainResult& r) { answered = r; };
+    manager.ManageKeyChain(KeyChainManager::Read, QString(), keep);
+    QVERIFY(QTest::qWaitFor([&answered] { return answered.has_value(); }, 30000));
+    QCOMPARE(answered->status, KeyChainResult::Status::StoreLocked);
+    answered.reset();
+    manager.ManageKeyChain(KeyChainManager::Store, QStringLiteral("A new password"), keep);
+    QVERIFY(QTest::qWaitFor([&answered] { return answered.has_value(); }, 30000));
+    QCOMPARE(answered->status, KeyChainResult::Status::StoreLocked);
+    QVERIFY(!cipher.isUnlocked());
 }
 
 // Outside a test bus, run this program again inside a fresh one. When no bus
@@ -142,6 +196,9 @@ int main(int argc, char** argv)
         const QString startedMark = scratch.filePath(QStringLiteral("started"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(s_insideBus), startedMark);
+        // No display either: the key store's unlock prompt can then only fail.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
             const QString path = scratch.filePath(QString::fromLatin1(name));
             QDir().mkpath(path);

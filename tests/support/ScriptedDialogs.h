@@ -61,6 +61,7 @@ public:
     QList<FileRequest> saveRequests; // every save dialog, in order
     QList<FileRequest> folderRequests; // every folder chooser, in order
     QList<TextRequest> textRequests; // every text prompt, in order
+    QList<PasswordRequest> passwordRequests; // every password prompt, in order
     QList<ScrollingTextRequest> scrollingTexts; // every scrolling list, in order
     QList<Asked> asked;
     // Runs as each question is put, before its answer: a test shows a window
@@ -78,6 +79,7 @@ public:
         saveRequests.clear();
         folderRequests.clear();
         textRequests.clear();
+        passwordRequests.clear();
         scrollingTexts.clear();
         asked.clear();
     }
@@ -131,6 +133,7 @@ public:
     }
     std::optional<QString> promptPassword(const PasswordRequest& request) override
     {
+        passwordRequests.append(request);
         return take(Kind::Password, request.message);
     }
 

@@ -34,4 +34,5 @@ enum class Answer
     Replace,
     Remove,
     Keep,
+    EnterPassword,
 };

@@ -71,6 +71,20 @@ bool IndexObject::isUnlocked() const
     return m_cipher && m_cipher->isUnlocked();
 }
 
+QStringList IndexObject::hiddenSealedTexts() const
+{
+    QStringList texts;
+    for (const dObjectPtr& entry : m_eDItems) {
+        for (const IndexText* stored : { &entry->cName, &entry->tName, &entry->DisplayName }) {
+            if (!stored->isEmpty()) {
+                texts.append(*stored);
+                break;
+            }
+        }
+    }
+    return texts;
+}
+
 int IndexObject::reserveSerials(int count)
 {
     const int first = m_serialNumber + 1;

@@ -66,6 +66,11 @@ public:
     int reserveSerials(int count);
 
     void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
+    // Whether any entry is of an encrypted note, shown or hidden.
+    bool holdsEncryptedNotes() const { return !m_eDItems.isEmpty() || !m_ePaths.isEmpty(); }
+    // The stored (sealed) texts of the hidden encrypted entries, one per
+    // entry, to check a typed password against.
+    QStringList hiddenSealedTexts() const;
     bool isUnlocked() const;
 
     // Highest shown position: the number of shown entries less one.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QReadLocker>
+#include <QHash>
 #include <QWriteLocker>
 
 #include <cstring>
@@ -176,12 +177,22 @@ const SecretBytes* NoteCipher::keyFor(const KdfParams& kdf, const QByteArray& sa
     if (const SecretBytes* known = findKey(kdf, salt)) {
         return known;
     }
+    std::unique_ptr<SecretBytes> key = deriveKey(*m_password, kdf, salt, error);
+    if (!key) {
+        return nullptr;
+    }
+    return m_keys.emplace(cacheKey(kdf, salt), std::move(key)).first->second.get();
+}
+
+std::unique_ptr<SecretBytes>
+NoteCipher::deriveKey(const SecretBytes& password, const KdfParams& kdf, const QByteArray& salt, SecurityError* error)
+{
     auto key = std::make_unique<SecretBytes>(s_keyBytes);
     if (!key->isValid()
         || crypto_pwhash(key->data(),
                          key->size(),
-                         reinterpret_cast<const char*>(m_password->data()),
-                         m_password->size(),
+                         reinterpret_cast<const char*>(password.data()),
+                         password.size(),
                          reinterpret_cast<const unsigned char*>(salt.constData()),
                          kdf.opsLimit,
                          static_cast<size_t>(kdf.memLimitKiB) * 1024,
@@ -190,7 +201,58 @@ const SecretBytes* NoteCipher::keyFor(const KdfParams& kdf, const QByteArray& sa
         setSecurityError(error, SecurityFailure::OutOfMemory);
         return nullptr;
     }
-    return m_keys.emplace(cacheKey(kdf, salt), std::move(key)).first->second.get();
+    return key;
+}
+
+bool NoteCipher::passwordOpens(const QString& password, const QStringList& sealedTexts, SecurityError* error)
+{
+    // Each salt costs a derivation: a home's fields share one, and a few more
+    // cover notes brought from elsewhere.
+    constexpr int s_mostSalts = 4;
+    if (sodium_init() < 0) {
+        return setSecurityError(error, SecurityFailure::OutOfMemory);
+    }
+    if (password.isEmpty()) {
+        return setSecurityError(error, SecurityFailure::NoPassword);
+    }
+    QByteArray utf8 = password.toUtf8();
+    SecretBytes secret(static_cast<std::size_t>(utf8.size()));
+    if (!secret.isValid()) {
+        wipe(utf8);
+        return setSecurityError(error, SecurityFailure::OutOfMemory);
+    }
+    std::memcpy(secret.data(), utf8.constData(), secret.size());
+    wipe(utf8);
+    // The key check each salt gives this password; fields under one salt may
+    // carry different checks (a password changed without a new salt).
+    QHash<QByteArray, QByteArray> checks;
+    for (const QString& text : sealedTexts) {
+        SealedField field;
+        if (!SealedField::parse(text, &field, nullptr)) {
+            continue;
+        }
+        const QByteArray salt = cacheKey(field.kdf, field.salt);
+        auto check = checks.constFind(salt);
+        if (check == checks.cend()) {
+            if (checks.size() == s_mostSalts) {
+                continue;
+            }
+            const std::unique_ptr<SecretBytes> key = deriveKey(secret, field.kdf, field.salt, error);
+            if (!key) {
+                return false;
+            }
+            check = checks.insert(salt, keyCheck(*key));
+        }
+        if (sodium_memcmp(check->constData(), field.keyCheck.constData(), SealedField::KeyCheckBytes) == 0) {
+            return true;
+        }
+    }
+    return setSecurityError(error, SecurityFailure::WrongPassword);
+}
+
+QString NoteCipher::saltFilePath() const
+{
+    return m_saltFileLocator ? m_saltFileLocator() : QString();
 }
 
 const SecretBytes* NoteCipher::findKey(const KdfParams& kdf, const QByteArray& salt) const

@@ -58,6 +58,15 @@ public:
     // Whether a password is good enough to become the note password.
     static bool GenerateKey(const QString& password, QString* error);
 
+    // Whether password is the one that sealed any of these stored fields (its
+    // key passes a field's key check), without unlocking anything. Fields
+    // under a few distinct salts are tried; false with WrongPassword when none
+    // opens, or with why no key could be made.
+    static bool passwordOpens(const QString& password, const QStringList& sealedTexts, SecurityError* error);
+
+    // Where the salt file of the notes home is; empty when none is set.
+    QString saltFilePath() const;
+
 Q_SIGNALS:
     void unlockedChanged(bool unlocked);
 
@@ -72,6 +81,8 @@ private:
     template <typename Use>
     bool withKey(const KdfParams& kdf, const QByteArray& salt, SecurityError* error, Use use) const;
     static QByteArray keyCheck(const SecretBytes& key);
+    static std::unique_ptr<SecretBytes>
+    deriveKey(const SecretBytes& password, const KdfParams& kdf, const QByteArray& salt, SecurityError* error);
 
     std::function<QString()> m_saltFileLocator;
     KdfParams m_newSaltLimits;

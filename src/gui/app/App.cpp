@@ -2,6 +2,7 @@
 
 #include "core/app/BuildInfo.h"
 #include "core/files/FileOps.h"
+#include "core/index/IndexObject.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PreferencesLoadLoop.h"
 #include "core/prefs/PrefsFile.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -184,6 +186,18 @@ void App::setKeyStore(std::unique_ptr<KeyStore> store)
     m_keyStore = std::move(store);
     m_keyChain
         = std::make_unique<KeyChainManager>(*m_keyStore, *m_noteCipher, [this]() -> DialogSeam& { return dialogs(); });
+    m_keyChain->setEncryptedHomeProbe([this] { return homeHoldsEncryptedNotes(); });
+}
+
+bool App::homeHoldsEncryptedNotes() const
+{
+    // The salt file is written at the first unlock, before any field is sealed.
+    const QString salt = m_noteCipher->saltFilePath();
+    if (!salt.isEmpty() && (QFileInfo::exists(salt) || QFileInfo(salt).isSymLink())) {
+        return true;
+    }
+    const IndexObject* index = m_mainWindow ? m_mainWindow->shownIndex() : nullptr;
+    return index && index->holdsEncryptedNotes();
 }
 
 void App::setCalendarStore(std::unique_ptr<CalendarStore> store)

@@ -197,6 +197,9 @@ public:
     NoteCipher& noteCipher() const { return *m_noteCipher; }
     KeyChainManager& keyChain() const { return *m_keyChain; }
     void setKeyStore(std::unique_ptr<KeyStore> store);
+    // The notes home has encrypted notes: its salt file, or an encrypted entry
+    // in the index shown.
+    bool homeHoldsEncryptedNotes() const;
 
     // Opening files, folders and web addresses, and the Trash. The application
     // uses the desktop's own; tests install the fake.

@@ -2,7 +2,6 @@
 
 #include "core/index/IndexObject.h"
 #include "gui/app/App.h"
-#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
@@ -36,8 +35,7 @@ void CryptionThread::step(bool unlocked)
 {
     QString error;
     bool ok = true;
-    // The index the browser lists show, which is the loaded one.
-    IndexObject* index = m_window.browserPane() ? m_window.browserPane()->thisIndex() : m_window.loading().thisIndex();
+    IndexObject* index = m_window.listedIndex();
     if (index) {
         ok = index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, &error);
     }

@@ -392,6 +392,11 @@ const IndexObject* MainWindow::shownIndex() const
     return m_loading ? m_loading->thisIndex() : nullptr;
 }
 
+IndexObject* MainWindow::listedIndex() const
+{
+    return m_browserPane ? m_browserPane->thisIndex() : (m_loading ? m_loading->thisIndex() : nullptr);
+}
+
 QPoint MainWindow::placeForQuit() const
 {
     return m_frame->windowPlace();

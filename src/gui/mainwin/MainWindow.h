@@ -191,6 +191,8 @@ public:
     QWidget* mainWidget() override { return this; }
     bool showsNotes() const override { return m_state.MainWindowOpen; }
     const IndexObject* shownIndex() const override;
+    // The index the browser lists show, which is the loaded one.
+    IndexObject* listedIndex() const;
     bool settlePreviewForQuit() override
     {
         return PreviewSink::mayProceed(preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst));

@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindowLock.h"
 
+#include "core/index/IndexObject.h"
 #include "core/security/IdleLockCountdown.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
@@ -71,6 +72,30 @@ QString MainWindowLock::noKeyStoreMessage()
 {
     return tr("Your password could not be stored because this computer has no key store to keep it in.  Your "
               "encrypted notes stay locked.");
+}
+
+QString MainWindowLock::notGivenMessage()
+{
+    return tr("The desktop's key store did not give Quillmar the note password: it is locked, or its unlock prompt "
+              "was cancelled.  Your encrypted notes stay locked.");
+}
+
+QString MainWindowLock::missingForNotesMessage()
+{
+    return tr("The desktop's key store holds no note password, but this notes folder has encrypted notes.  They "
+              "stay locked until you give the password they were encrypted with.");
+}
+
+QString MainWindowLock::doesNotOpenMessage()
+{
+    return tr("The password you entered does not open your encrypted notes.  Nothing was stored; try again with the "
+              "password they were encrypted with.");
+}
+
+QString MainWindowLock::alreadyStoredMessage()
+{
+    return tr("The desktop's key store already holds a different note password, which stays as it is.  Lock and "
+              "unlock again to enter that one.");
 }
 
 void MainWindowLock::replaceTimer(std::unique_ptr<CountdownTimer> timer)
@@ -267,6 +292,10 @@ void MainWindowLock::afterRead(const KeyChainResult& read)
     case KeyChainResult::Status::ItemNotFound:
         askNewPassword();
         return;
+    case KeyChainResult::Status::StoreLocked:
+    case KeyChainResult::Status::MissingForNotes:
+        passwordNotGiven(read.status);
+        return;
     case KeyChainResult::Status::UserCancelled:
     case KeyChainResult::Status::AuthorizationFailed:
         // Cancelled or refused at the key store's own request: nothing more.
@@ -281,15 +310,26 @@ void MainWindowLock::afterRead(const KeyChainResult& read)
     }
 }
 
-void MainWindowLock::askNewPassword()
+// The password typed at the prompt (twice with confirm). None when the prompt
+// was cancelled or left empty: the toggle has then ended, cancelled.
+std::optional<QString> MainWindowLock::typedPassword(bool confirm)
 {
     PasswordRequest request;
     request.message = tr("Please enter your password.");
-    request.confirm = true;
-    const std::optional<QString> typed = m_app.dialogs().promptPassword(request);
+    request.confirm = confirm;
+    std::optional<QString> typed = m_app.dialogs().promptPassword(request);
     if (!typed || typed->isEmpty()) {
         m_cancelled = true;
         reached();
+        return std::nullopt;
+    }
+    return typed;
+}
+
+void MainWindowLock::askNewPassword()
+{
+    const std::optional<QString> typed = typedPassword(true);
+    if (!typed) {
         return;
     }
     QString why;
@@ -309,18 +349,64 @@ void MainWindowLock::askNewPassword()
 
 void MainWindowLock::askStoredPassword()
 {
-    PasswordRequest request;
-    request.message = tr("Please enter your password.");
-    const std::optional<QString> typed = m_app.dialogs().promptPassword(request);
-    if (!typed || typed->isEmpty()) {
-        m_cancelled = true;
-        reached();
+    const std::optional<QString> typed = typedPassword(false);
+    if (!typed) {
         return;
     }
     QPointer<MainWindowLock> self(this);
     m_app.keyChain().ManageKeyChain(KeyChainManager::Check, *typed, [self](const KeyChainResult& checked) {
         if (self) {
             self->afterStoreOrCheck(checked);
+        }
+    });
+}
+
+// The key store gave no password, yet one may exist (locked store) or the
+// notes need one (encrypted notes, empty store): nothing new is asked for.
+// The password typed is taken only when it opens an encrypted note, and kept
+// only in a store known to hold none.
+void MainWindowLock::passwordNotGiven(KeyChainResult::Status status)
+{
+    const bool storeOpen = status == KeyChainResult::Status::MissingForNotes;
+    const IndexObject* index = m_window.listedIndex();
+    const QStringList sealed = index ? index->hiddenSealedTexts() : QStringList();
+    if (sealed.isEmpty()) {
+        if (storeOpen) {
+            askNewPassword(); // no encrypted note to lose, none to check against
+            return;
+        }
+        notice(notGivenMessage(), tr("Unlock your keyring in the desktop's password manager, then try again."));
+        reached();
+        return;
+    }
+    ChoiceRequest question;
+    question.message = storeOpen ? missingForNotesMessage() : notGivenMessage();
+    question.explanation = storeOpen
+        ? tr("Choose Enter Password and type the password your encrypted notes were saved with.  It is checked "
+             "against them before it is stored.")
+        : tr("Unlock your keyring and try again, or choose Enter Password and type the password your encrypted notes "
+             "were saved with.  It is checked against them, and the key store is left as it is.");
+    question.buttons = { { Answer::EnterPassword, tr("Enter Password") }, { Answer::Cancel, tr("Cancel") } };
+    question.icon = DialogIcon::Caution;
+    if (m_app.dialogs().choose(question) != Answer::EnterPassword) {
+        m_cancelled = true;
+        reached();
+        return;
+    }
+    const std::optional<QString> typed = typedPassword(false);
+    if (!typed) {
+        return;
+    }
+    SecurityError why;
+    if (!NoteCipher::passwordOpens(*typed, sealed, &why)) {
+        notice(why.failure == SecurityFailure::WrongPassword ? doesNotOpenMessage() : why.message);
+        reached();
+        return;
+    }
+    QPointer<MainWindowLock> self(this);
+    m_app.keyChain().unlockWithChecked(*typed, storeOpen, [self](const KeyChainResult& unlocked) {
+        if (self) {
+            self->afterStoreOrCheck(unlocked);
         }
     });
 }
@@ -336,6 +422,13 @@ void MainWindowLock::afterStoreOrCheck(const KeyChainResult& result)
         break;
     case KeyChainResult::Status::UnlockFailed:
         notice(result.unlockError.message);
+        break;
+    case KeyChainResult::Status::AlreadyStored:
+        notice(alreadyStoredMessage());
+        break;
+    case KeyChainResult::Status::StoreLocked:
+    case KeyChainResult::Status::MissingForNotes:
+        notice(notGivenMessage());
         break;
     case KeyChainResult::Status::UserCancelled:
     case KeyChainResult::Status::AuthorizationFailed:

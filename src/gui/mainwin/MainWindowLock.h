@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
+#include "platform/keystore/KeyChainResult.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActivityWatcher;
 class App;
@@ -17,7 +19,6 @@ class IdleLockCountdown;
 class MainWindow;
 class QPaintEvent;
 class QWidget;
-struct KeyChainResult;
 
 // The lock state of the encrypted notes, held by the main window: the toggle
 // with its password questions, the roads that call it (the padlock, the
@@ -74,6 +75,13 @@ public:
     static QString keyMessage();
     static QString mismatchMessage();
     static QString noKeyStoreMessage();
+    // The key store did not give the password (locked, its prompt cancelled).
+    static QString notGivenMessage();
+    // The key store is open and holds none, but the home has encrypted notes.
+    static QString missingForNotesMessage();
+    // A password typed for the existing notes that opens none of them.
+    static QString doesNotOpenMessage();
+    static QString alreadyStoredMessage();
 
 Q_SIGNALS:
     // The end of every toggle that started, with the state reached.
@@ -91,8 +99,10 @@ private:
     void lockRoad();
     void unlockRoad();
     void afterRead(const KeyChainResult& read);
+    std::optional<QString> typedPassword(bool confirm);
     void askNewPassword();
     void askStoredPassword();
+    void passwordNotGiven(KeyChainResult::Status status);
     void afterStoreOrCheck(const KeyChainResult& result);
     void reached();
     void finish();

@@ -16,12 +16,27 @@ KeyChainManager::KeyChainManager(KeyStore& store,
 {
 }
 
+void KeyChainManager::setEncryptedHomeProbe(std::function<bool()> holdsEncryptedNotes)
+{
+    m_holdsEncryptedNotes = std::move(holdsEncryptedNotes);
+}
+
 void KeyChainManager::ManageKeyChain(int mode, const QString& text, Callback done)
 {
     switch (mode) {
     case Store:
-        m_store.writePassword(text, this, [this, text, done](const KeyStoreResult& stored) {
-            done(stored.status == KeyStoreStatus::Ok ? unlockWith(text) : failure(stored, Store));
+        // Added, never written over: the store is read first, and a password
+        // it holds stays whatever was typed.
+        m_store.readPassword(this, [this, text, done](const KeyStoreResult& read) {
+            if (read.status == KeyStoreStatus::Ok) {
+                done(samePassword(read.password, text) ? unlockWith(text)
+                                                       : KeyChainResult { KeyChainResult::Status::AlreadyStored });
+            } else if (read.status == KeyStoreStatus::NotFound && read.lock != KeyStoreLock::Locked) {
+                write(text, done);
+            } else {
+                done(read.status == KeyStoreStatus::NotFound ? KeyChainResult { KeyChainResult::Status::StoreLocked }
+                                                             : failure(read, Store));
+            }
         });
         return;
     case Check:
@@ -51,12 +66,28 @@ void KeyChainManager::ManageKeyChain(int mode, const QString& text, Callback don
     }
 }
 
+void KeyChainManager::unlockWithChecked(const QString& password, bool keep, Callback done)
+{
+    if (keep) {
+        ManageKeyChain(Store, password, std::move(done));
+    } else {
+        done(unlockWith(password));
+    }
+}
+
+void KeyChainManager::write(const QString& text, const Callback& done)
+{
+    m_store.writePassword(text, this, [this, text, done](const KeyStoreResult& stored) {
+        done(stored.status == KeyStoreStatus::Ok ? unlockWith(text) : failure(stored, Store));
+    });
+}
+
 KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
 {
     using Status = KeyChainResult::Status;
     switch (result.status) {
     case KeyStoreStatus::NotFound:
-        return { Status::ItemNotFound, {}, {} };
+        return { notFound(result.lock), {}, {} };
     case KeyStoreStatus::UserCancelled:
         return { Status::UserCancelled, {}, {} };
     case KeyStoreStatus::AuthorizationFailed:
@@ -72,6 +103,21 @@ KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
     }
     m_dialogs().showNotice(notHandledNotice(result.code, result.errorText));
     return { Status::NotHandled, {}, {} };
+}
+
+// A locked store answers a dismissed unlock prompt with "not found", so that
+// answer means "no password yet" only from an open store (or one that cannot
+// tell) and only while the notes home has no encrypted note to lose.
+KeyChainResult::Status KeyChainManager::notFound(KeyStoreLock lock) const
+{
+    using Status = KeyChainResult::Status;
+    if (lock == KeyStoreLock::Locked) {
+        return Status::StoreLocked;
+    }
+    if (!m_holdsEncryptedNotes || !m_holdsEncryptedNotes()) {
+        return Status::ItemNotFound;
+    }
+    return lock == KeyStoreLock::Unlocked ? Status::MissingForNotes : Status::StoreLocked;
 }
 
 NoticeRequest KeyChainManager::notHandledNotice(int code, const QString& errorText)

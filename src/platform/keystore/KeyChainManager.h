@@ -34,7 +34,18 @@ public:
                     std::function<DialogSeam&()> dialogs,
                     QObject* parent = nullptr);
 
+    // Says whether the notes home holds encrypted notes (its salt file, an
+    // encrypted entry of the index): while it does, the key store's "not
+    // found" is never taken for "no password yet".
+    void setEncryptedHomeProbe(std::function<bool()> holdsEncryptedNotes);
+
+    // A store (mode 2) adds the password only when the key store holds none;
+    // one that holds another answers AlreadyStored and keeps it.
     void ManageKeyChain(int mode, const QString& text, Callback done);
+
+    // Unlocks with a password the caller has checked against an encrypted
+    // note; with keep it is also stored (as mode 2 stores, never over another).
+    void unlockWithChecked(const QString& password, bool keep, Callback done);
 
     // The one message of a key store error that has no answer of its own:
     // a plain sentence, with the key store's words as its explanation.
@@ -42,10 +53,13 @@ public:
 
 private:
     KeyChainResult failure(const KeyStoreResult& result, int mode);
+    KeyChainResult::Status notFound(KeyStoreLock lock) const;
+    void write(const QString& text, const Callback& done);
     KeyChainResult unlockWith(const QString& password);
     static bool samePassword(const QString& a, const QString& b);
 
     KeyStore& m_store;
     NoteCipher& m_cipher;
     std::function<DialogSeam&()> m_dialogs;
+    std::function<bool()> m_holdsEncryptedNotes;
 };

@@ -13,7 +13,10 @@ struct KeyChainResult
         Ok, // stored, matched, or read
         Mismatch, // check: the typed password differs
         NoKeyStore, // store: there is no key store to add to
-        ItemNotFound,
+        ItemNotFound, // no password stored yet: the store is open and the notes home has no encrypted note
+        StoreLocked, // the store did not give the password: locked, its prompt dismissed, or it cannot tell
+        MissingForNotes, // the store is open and holds none, but the notes home has encrypted notes
+        AlreadyStored, // store: a different password is stored already, and stays
         UserCancelled,
         AuthorizationFailed,
         NotHandled, // any other key store error (already reported to the user)
@@ -33,12 +36,15 @@ struct KeyChainResult
         case Status::Ok:
             return QStringLiteral("true");
         case Status::ItemNotFound:
+        case Status::MissingForNotes:
             return QStringLiteral("Key Chain Item Not Found");
+        case Status::StoreLocked:
         case Status::UserCancelled:
             return QStringLiteral("User Cancelled");
         case Status::AuthorizationFailed:
             return QStringLiteral("Key Chain Authorization Failed");
         case Status::Mismatch:
+        case Status::AlreadyStored:
         case Status::NoKeyStore:
         case Status::NotHandled:
         case Status::UnlockFailed:
@@ -54,9 +60,12 @@ struct KeyChainResult
         case Status::Ok:
             return SecurityFailure::None;
         case Status::Mismatch:
+        case Status::AlreadyStored:
             return SecurityFailure::WrongPassword;
         case Status::ItemNotFound:
+        case Status::MissingForNotes:
             return SecurityFailure::NoPassword;
+        case Status::StoreLocked:
         case Status::UserCancelled:
         case Status::AuthorizationFailed:
             return SecurityFailure::KeyStoreLocked;

@@ -16,10 +16,21 @@ enum class KeyStoreStatus
     OtherError,
 };
 
+// Whether the store's collection was open when it answered. A locked
+// Secret Service whose unlock prompt is dismissed answers a read as if
+// nothing were stored, so "not found" says something only when unlocked.
+enum class KeyStoreLock
+{
+    Unknown, // the store cannot tell
+    Unlocked,
+    Locked,
+};
+
 struct KeyStoreResult
 {
     KeyStoreStatus status = KeyStoreStatus::OtherError;
     QString password; // only for a successful read
+    KeyStoreLock lock = KeyStoreLock::Unknown; // known for a read that found nothing
     int code = 0; // the store's own error code, for messages
     QString errorText;
 };

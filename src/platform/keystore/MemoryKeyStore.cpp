@@ -2,7 +2,7 @@
 
 void MemoryKeyStore::failNext(KeyStoreStatus status, int code, const QString& errorText)
 {
-    m_failures.push_back({ status, QString(), code, errorText });
+    m_failures.push_back({ status, QString(), KeyStoreLock::Unknown, code, errorText });
 }
 
 bool MemoryKeyStore::takeFailure(KeyStoreResult* result)
@@ -20,8 +20,9 @@ void MemoryKeyStore::readPassword(QObject*, Callback done)
     ++m_reads;
     KeyStoreResult result;
     if (!takeFailure(&result)) {
-        result.status = m_password ? KeyStoreStatus::Ok : KeyStoreStatus::NotFound;
-        result.password = m_password.value_or(QString());
+        result.lock = m_locked ? KeyStoreLock::Locked : KeyStoreLock::Unlocked;
+        result.status = m_password && !m_locked ? KeyStoreStatus::Ok : KeyStoreStatus::NotFound;
+        result.password = m_locked ? QString() : m_password.value_or(QString());
     }
     done(result);
 }
@@ -31,8 +32,10 @@ void MemoryKeyStore::writePassword(const QString& password, QObject*, Callback d
     ++m_writes;
     KeyStoreResult result;
     if (!takeFailure(&result)) {
-        m_password = password;
-        result.status = KeyStoreStatus::Ok;
+        result.status = m_locked ? KeyStoreStatus::UserCancelled : KeyStoreStatus::Ok;
+        if (!m_locked) {
+            m_password = password;
+        }
     }
     done(result);
 }

@@ -1,9 +1,18 @@
 #include "platform/keystore/SecretServiceKeyStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QObject>
+#include <QPointer>
+#include <QVariant>
 #include <qt6keychain/keychain.h>
 
 namespace {
+
+constexpr int s_busTimeoutMs = 10000;
 
 void configure(QKeychain::Job& job)
 {
@@ -25,7 +34,40 @@ void run(std::unique_ptr<QKeychain::Job> owned, QObject* context, KeyStore::Call
     job->start();
 }
 
+// Asks the Secret Service whether the default collection, which keeps the
+// note password, is locked. qtkeychain answers a read of a locked collection
+// whose unlock prompt was dismissed with "not found": only this tells the two
+// apart. Unknown when the bus or the service does not say.
+void askLocked(QObject* context, std::function<void(KeyStoreLock)> done)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        done(KeyStoreLock::Unknown);
+        return;
+    }
+    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                                      QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, s_busTimeoutMs), context);
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, context, [done = std::move(done)](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QDBusVariant> reply = *call;
+            done(SecretServiceKeyStore::lockOf(reply.isError() ? QVariant() : reply.value().variant()));
+        });
+}
+
 } // namespace
+
+KeyStoreLock SecretServiceKeyStore::lockOf(const QVariant& locked)
+{
+    if (locked.typeId() != QMetaType::Bool) {
+        return KeyStoreLock::Unknown;
+    }
+    return locked.toBool() ? KeyStoreLock::Locked : KeyStoreLock::Unlocked;
+}
 
 std::unique_ptr<QKeychain::ReadPasswordJob> SecretServiceKeyStore::makeReadJob()
 {
@@ -76,7 +118,18 @@ KeyStoreResult SecretServiceKeyStore::resultOf(const QKeychain::Job& job)
 
 void SecretServiceKeyStore::readPassword(QObject* context, Callback done)
 {
-    run(makeReadJob(), context, std::move(done));
+    QPointer<QObject> guard(context);
+    run(makeReadJob(), context, [guard, done = std::move(done)](const KeyStoreResult& read) {
+        if (read.status != KeyStoreStatus::NotFound || !guard) {
+            done(read);
+            return;
+        }
+        askLocked(guard, [read, done](KeyStoreLock lock) {
+            KeyStoreResult found = read;
+            found.lock = lock;
+            done(found);
+        });
+    });
 }
 
 void SecretServiceKeyStore::writePassword(const QString& password, QObject* context, Callback done)

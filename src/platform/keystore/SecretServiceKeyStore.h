@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QVariant;
+
 namespace QKeychain {
 class Job;
 class ReadPasswordJob;
@@ -24,4 +26,7 @@ public:
     static std::unique_ptr<QKeychain::WritePasswordJob> makeWriteJob();
 
     static KeyStoreResult resultOf(const QKeychain::Job& job);
+    // The lock state that the collection's "Locked" property gives; Unknown
+    // when the property was not read or is not a boolean.
+    static KeyStoreLock lockOf(const QVariant& locked);
 };
