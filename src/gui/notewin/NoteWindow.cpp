@@ -198,6 +198,12 @@ void NoteWindow::resizeContent(const QSize& size)
 {
     const int bar = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     const int tools = m_controls.NoteWinToolBar1->isHidden() ? 0 : m_controls.NoteWinToolBar1->sizeHint().height();
+    // The frame's minimum follows the content's at once: one lowered just
+    // before (the to-do pane going) would otherwise still hold the frame at
+    // the wider width, and the window system then lays the content out to it.
+    if (QLayout* frame = layout()) {
+        frame->activate();
+    }
     resize(size + QSize(0, bar + tools));
     // A hidden window lays its content out only when shown, and the controls
     // are placed before that: the content takes its size at once. A shown
