@@ -864,7 +864,7 @@ void NoteWindow::NewNote(NoteWindow* target, const QString& category, const QStr
 {
     NoteWindow* window = target;
     if (NoteWindowHost* h = host(); !window && h) {
-        window = h->createWindow();
+        window = h->createWindow(this);
     }
     if (window) {
         window->prepareNewNote(category, title, status);
@@ -910,6 +910,8 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         ArrangeWindowItems();
     }
     c.theCategory->setFocus(Qt::OtherFocusReason);
+    // The proposed category is selected: what the user types replaces it.
+    c.theCategory->lineEdit()->selectAll();
 }
 
 void NoteWindow::TB_Action(const QString& key)
