@@ -103,8 +103,6 @@ NewNoteProposal::Input NoteWindowOpener::newNoteContext()
         input.previewCategory = c.theCategoryDisplay->text();
         input.previewTitle = c.theTitleDisplay->text();
     }
-    const NoteItem* current = m_window.CurrentNoteItem();
-    input.previewEncrypted = current && current->Encryption;
     return input;
 }
 

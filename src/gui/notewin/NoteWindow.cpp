@@ -886,9 +886,9 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         ScopedFlag guard(KillChangeEvent);
         c.theCategory->setEditText(proposal.category);
         c.theTitle->setEditText(proposal.title);
-        if (proposal.encrypted) {
-            c.theEncryption->setChecked(true);
-        }
+        // Only the user's own tick encrypts a new note, whatever note the
+        // window was made from or the main window shows.
+        c.theEncryption->setChecked(false);
         selectStatus(c, proposal.status);
         c.displayDateBlack->setText(NewNoteProposal::creationLine(QDateTime::currentDateTime(), QLocale()));
         // What the window was given is not an edit the user can undo.
