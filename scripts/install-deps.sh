@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmar builds and tests with. Safe to run
 # again: it only calls apt-get when something is missing. clang-format-14 is
-# the version .clang-format is written for (scripts/check-format.sh).
+# the version .clang-format is written for (scripts/check-format.sh). openbox
+# is the window manager that the on-screen tests run their note windows under.
 #   --fuzz  also clang and its libFuzzer runtime, for scripts/fuzz.sh (not
 #           needed to build, test or run Quillmar)
 set -euo pipefail
@@ -11,7 +12,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     qtkeychain-qt6-dev libsecret-1-0 dbus gnome-keyring
     libsodium-dev libhunspell-dev hunspell-en-us libical-dev
-    fonts-dejavu-core xvfb xauth libxcb1-dev
+    fonts-dejavu-core xvfb xauth libxcb1-dev openbox
     desktop-file-utils appstream
     clang-format-14
 )

@@ -94,34 +94,30 @@ void TestNoteWindowWriting::proposals_data()
     QTest::addColumn<QString>("previewCategory");
     QTest::addColumn<QString>("previewTitle");
     QTest::addColumn<int>("filter");
-    QTest::addColumn<bool>("previewEncrypted");
     QTest::addColumn<QString>("proposedCategory");
     QTest::addColumn<QString>("proposedTitle");
     QTest::addColumn<int>("proposedStatus");
-    QTest::addColumn<bool>("encrypted");
     // clang-format off
     QTest::newRow("All/All with a Work/Minutes preview")
-        << "" << "" << -1 << "All" << "All" << "Work" << "Minutes" << 3 << false << "Work" << "Minutes" << 0 << false;
+        << "" << "" << -1 << "All" << "All" << "Work" << "Minutes" << 3 << "Work" << "Minutes" << 0;
     QTest::newRow("All/All without a preview")
-        << "" << "" << -1 << "All" << "All" << "" << "" << 3 << false << "" << "" << 0 << false;
+        << "" << "" << -1 << "All" << "All" << "" << "" << 3 << "" << "" << 0;
     QTest::newRow("row Work with a Home preview")
-        << "" << "" << -1 << "Work" << "Plans" << "Home" << "Garden" << 0 << false << "Work" << "Plans" << 0 << false;
+        << "" << "" << -1 << "Work" << "Plans" << "Home" << "Garden" << 0 << "Work" << "Plans" << 0;
     QTest::newRow("New from a Home/Plans/Closed window")
-        << "Home" << "Plans" << 1 << "Work" << "Old" << "Work" << "Old" << 2 << false << "Home" << "Plans" << 1 << false;
+        << "Home" << "Plans" << 1 << "Work" << "Old" << "Work" << "Old" << 2 << "Home" << "Plans" << 1;
     QTest::newRow("window with Home and no title")
-        << "Home" << "" << 0 << "Work" << "All" << "Work" << "Old" << 3 << false << "Home" << "Old" << 0 << false;
+        << "Home" << "" << 0 << "Work" << "All" << "Work" << "Old" << 3 << "Home" << "Old" << 0;
     QTest::newRow("window category All stays empty")
-        << "All" << "Plans" << 0 << "Work" << "All" << "Work" << "Old" << 3 << false << "" << "Plans" << 0 << false;
+        << "All" << "Plans" << 0 << "Work" << "All" << "Work" << "Old" << 3 << "" << "Plans" << 0;
     QTest::newRow("nothing selected")
-        << "" << "" << -1 << "" << "" << "Work" << "Old" << 1 << false << "" << "" << 1 << false;
+        << "" << "" << -1 << "" << "" << "Work" << "Old" << 1 << "" << "" << 1;
     QTest::newRow("filter Other")
-        << "" << "" << -1 << "All" << "All" << "" << "" << 2 << false << "" << "" << 2 << false;
+        << "" << "" << -1 << "All" << "All" << "" << "" << 2 << "" << "" << 2;
     QTest::newRow("filter All starts Open")
-        << "" << "" << -1 << "All" << "All" << "" << "" << 3 << false << "" << "" << 0 << false;
-    QTest::newRow("encrypted preview")
-        << "" << "" << -1 << "All" << "All" << "Home" << "Diary" << 3 << true << "Home" << "Diary" << 0 << true;
+        << "" << "" << -1 << "All" << "All" << "" << "" << 3 << "" << "" << 0;
     QTest::newRow("previewed All stands in for nothing")
-        << "" << "" << -1 << "All" << "All" << "All" << "All" << 3 << false << "" << "" << 0 << false;
+        << "" << "" << -1 << "All" << "All" << "All" << "All" << 3 << "" << "" << 0;
     // clang-format on
 }
 
@@ -139,18 +135,15 @@ void TestNoteWindowWriting::proposals()
     QFETCH(QString, previewCategory);
     QFETCH(QString, previewTitle);
     QFETCH(int, filter);
-    QFETCH(bool, previewEncrypted);
     input.selectedCategory = selectedCategory;
     input.selectedTitle = selectedTitle;
     input.previewCategory = previewCategory;
     input.previewTitle = previewTitle;
     input.filterStatus = filter;
-    input.previewEncrypted = previewEncrypted;
     const NewNoteProposal::Proposal proposal = NewNoteProposal::propose(input);
     QTEST(proposal.category, "proposedCategory");
     QTEST(proposal.title, "proposedTitle");
     QTEST(proposal.status, "proposedStatus");
-    QTEST(proposal.encrypted, "encrypted");
 }
 
 void TestNoteWindowWriting::untitledTitles()

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void cleanup();
     void toggleWidensTheWindow();
     void resizedWithThePaneRecordsTheNoteArea();
+    void hidingGivesBackTheWidth();
     void knobDrag();
     void showingChangesNothing();
     void openedWithThePaneShowsTheFirstToDo();
@@ -257,6 +258,44 @@ void TestNoteWindowToDos::resizedWithThePaneRecordsTheNoteArea()
     QCOMPARE(m_f->main->state().CurrentNoteWindowSize,
              QStringLiteral("%1|%2").arg(before.width() + 100).arg(before.height()));
     QCOMPARE(window->controls().SepBar->x(), before.width() + 100);
+}
+
+// Ctrl+T typed in the note's text shows the pane and, typed again, hides it:
+// the window goes back to the very width it had, every time, and the next
+// windows open at the note's own size.
+void TestNoteWindowToDos::hidingGivesBackTheWidth()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QSize frame = window->size();
+    const QSize note = window->contentSize();
+    const QString noteSize = QStringLiteral("%1|%2").arg(note.width()).arg(note.height());
+    QTest::mouseClick(window->controls().theNotes->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    const auto toggle = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier); };
+    for (int round = 0; round < 2; ++round) {
+        toggle();
+        QVERIFY(window->toDos().isShown());
+        QTRY_COMPARE(window->size(), frame + QSize(300, 0));
+        QTRY_COMPARE(window->contentSize(), note + QSize(300, 0));
+        toggle();
+        QVERIFY(!window->toDos().isShown());
+        QTRY_COMPARE(window->size(), frame);
+        QTRY_COMPARE(window->contentSize(), note);
+        QCOMPARE(window->controls().theNotes->width(), note.width());
+        QCOMPARE(m_f->main->state().CurrentNoteWindowSize, noteSize);
+    }
+    closeNoteWindows(*m_f);
+
+    NoteWindow* plain = open(budget({}));
+    QVERIFY(plain);
+    QTRY_COMPARE(plain->size(), frame);
+    QCOMPARE(plain->contentSize(), note);
+    // Shown and left showing, the pane is still no part of the next window's size.
+    plain->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QTRY_COMPARE(plain->size(), frame + QSize(300, 0));
+    QCOMPARE(m_f->main->state().CurrentNoteWindowSize, noteSize);
 }
 
 void TestNoteWindowToDos::showingChangesNothing()

@@ -520,7 +520,7 @@ void TestPrefsWindow::settingsSurviveARestart()
     QCOMPARE(next.DefaultNoteWindowToolbarHeaderState, QStringLiteral("1,-1"));
 
     // A note window opened next has no header (a new note shows it for typing in).
-    NoteWindow* note = s.main->noteWindows().createWindow();
+    NoteWindow* note = s.main->noteWindows().createWindow(nullptr);
     QVERIFY(note);
     QVERIFY(note->controls().theCategory->isHidden());
     QVERIFY(!note->controls().NoteWinToolBar1->isHidden());

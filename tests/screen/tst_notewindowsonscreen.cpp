@@ -14,16 +14,21 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -105,6 +110,76 @@ QRect settledFrame(QWidget* window)
     return window->frameGeometry();
 }
 
+// A window manager on the test's X display for as long as this lives, where
+// openbox is installed: frames, placement and size hints then go through it
+// as on a user's desktop. Without one the windows go straight to the X server.
+class WindowManager
+{
+public:
+    WindowManager()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (program.isEmpty()) {
+            return;
+        }
+        m_process.start(program, { QStringLiteral("--sm-disable") });
+        if (!m_process.waitForStarted()) {
+            return;
+        }
+        // It runs once it names itself on the root window, and has taken
+        // over once it activates a window shown after that. A window mapped
+        // while it still starts up may be lost to it: another one is shown
+        // until one is taken.
+        if (!QTest::qWaitFor(isManaged, 10000)) {
+            return;
+        }
+        for (int attempt = 0; attempt < 20 && !m_running; ++attempt) {
+            QWidget probe;
+            probe.resize(120, 80);
+            probe.show();
+            probe.activateWindow();
+            m_running = QTest::qWaitForWindowActive(&probe, 500);
+        }
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool running() const { return m_running; }
+
+private:
+    static bool isManaged()
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection) {
+            return false;
+        }
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
+        if (!atom) {
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool named = property && xcb_get_property_value_length(property) > 0;
+        free(property);
+        free(atom);
+        return named;
+    }
+
+    QProcess m_process;
+    bool m_running = false;
+};
+
 } // namespace
 
 // Note windows as the screen shows them, read back from an X server: their
@@ -120,6 +195,7 @@ private Q_SLOTS:
     void attachmentMenusDrawn_data();
     void attachmentMenusDrawn();
     void nextWindowAfterAWidenedOne();
+    void toDoPaneGivesBackItsWidth();
     void escapeAfterADisabledTitle();
 
 private:
@@ -231,6 +307,73 @@ void TestNoteWindowsOnScreen::nextWindowAfterAWidenedOne()
     QCOMPARE(next->contentSize(), noteSize);
     const QRect frame = settledFrame(next);
     QVERIFY2(available.contains(frame), qPrintable(text(frame) + QStringLiteral(" on ") + text(available)));
+}
+
+// Ctrl+T typed in the text of a note with to-dos shows its pane and, typed
+// again, hides it, under a window manager: the frame gives back exactly the
+// width the pane took, every time, and stays where it was when the wider
+// frame fits. The next notes' windows open at the note's own size, the pane's
+// width on top only while they show it.
+void TestNoteWindowsOnScreen::toDoPaneGivesBackItsWidth()
+{
+    const WindowManager manager;
+    if (!manager.running()) {
+        qInfo("No window manager (openbox) on the display: the windows go straight to the X server.");
+    }
+    NoteWindowsStart& s = *m_start;
+    s.shapeNote = [](QByteArray& bytes) {
+        if (bytes.contains("<Title>Shopping</Title>")) {
+            bytes.replace("<ToDoState>0</ToDoState>",
+                          "<ToDoState>1</ToDoState><ToDoItems><ToDoStatus>0</ToDoStatus>"
+                          "<ToDoString>Buy milk</ToDoString></ToDoItems>");
+        }
+    };
+    QVERIFY(s.start({ QStringLiteral("Shopping"), QStringLiteral("Car service") }));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    NoteWindow* first = s.editActive(QStringLiteral("Shopping"));
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(!first->toDos().isShown());
+    const QRect frame = settledFrame(first);
+    const QSize note = first->contentSize();
+    const QRect widened(frame.topLeft(), frame.size() + QSize(300, 0));
+    QVERIFY2(available.contains(widened), qPrintable(text(widened) + QStringLiteral(" on ") + text(available)));
+    QTest::mouseClick(first->controls().theNotes->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    const auto toggle = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier); };
+    for (int round = 0; round < 2; ++round) {
+        toggle();
+        QVERIFY(first->toDos().isShown());
+        QTRY_COMPARE(first->frameGeometry(), widened);
+        QTRY_COMPARE(first->contentSize(), note + QSize(300, 0));
+        toggle();
+        QVERIFY(!first->toDos().isShown());
+        QTRY_COMPARE(first->frameGeometry(), frame);
+        QTRY_COMPARE(first->contentSize(), note);
+        QCOMPARE(first->controls().theNotes->width(), note.width());
+    }
+    // Left showing, the pane comes with the next note that has to-dos.
+    toggle();
+    QTRY_COMPARE(first->frameGeometry(), widened);
+    QVERIFY(trigger(s, "FileClose"));
+    // Closed, the window is no base for the next one's cascade.
+    QTRY_VERIFY(openNoteWindows().isEmpty() && !s.main->noteWindows().LastNoteWindow());
+
+    NoteWindow* plain = s.editActive(QStringLiteral("Car service"));
+    QVERIFY(plain);
+    QVERIFY(QTest::qWaitForWindowExposed(plain));
+    QVERIFY(!plain->toDos().isShown());
+    QCOMPARE(plain->contentSize(), note);
+    QCOMPARE(settledFrame(plain), frame);
+    QVERIFY(trigger(s, "FileClose"));
+    QTRY_VERIFY(openNoteWindows().isEmpty() && !s.main->noteWindows().LastNoteWindow());
+
+    NoteWindow* again = s.editActive(QStringLiteral("Shopping"));
+    QVERIFY(again);
+    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QVERIFY(again->toDos().isShown());
+    QTRY_COMPARE(again->contentSize(), note + QSize(300, 0));
+    QCOMPARE(again->controls().theNotes->width(), note.width());
+    QTRY_COMPARE(settledFrame(again), widened);
 }
 
 int main(int argc, char** argv)

@@ -70,10 +70,8 @@ struct EncryptedNotesStart : NoteWindowsStart
             QTest::keyClicks(c.theNotes, line);
             QTest::keyClick(c.theNotes, Qt::Key_Return);
         }
-        // A window opened from an encrypted note's proposes the box ticked.
-        if (!c.theEncryption->isChecked()) {
-            QTest::mouseClick(c.theEncryption, Qt::LeftButton);
-        }
+        // A new note's box comes unticked: the user's own tick encrypts it.
+        QTest::mouseClick(c.theEncryption, Qt::LeftButton);
         QTest::keyClick(c.theNotes, Qt::Key_S, Qt::ControlModifier);
         return window->CurrentNoteItem() && window->CurrentNoteItem()->Encryption ? window : nullptr;
     }

@@ -17,7 +17,7 @@ public:
     void previewStatus(const QString&, int) override { }
     void activated(NoteWindow*) override { }
     NewNoteProposal::Input newNoteContext() override { return {}; }
-    NoteWindow* createWindow() override { return nullptr; }
+    NoteWindow* createWindow(const NoteWindow*) override { return nullptr; }
     int takeUntitledNumber() override { return 0; }
     QString defaultToolbarHeaderState() override { return QStringLiteral("1,1"); }
     void sizeChanged(const QString&) override { }

@@ -34,7 +34,6 @@ Proposal propose(const Input& input)
     Proposal proposal;
     proposal.category = proposedName(input.category, input.selectedCategory, input.previewCategory);
     proposal.title = proposedName(input.title, input.selectedTitle, input.previewTitle);
-    proposal.encrypted = input.previewEncrypted;
     const int status = input.status >= 0 ? input.status : input.filterStatus;
     // A note made while every status is listed starts Open.
     proposal.status = status == 3 ? 0 : (status >= 0 && status <= 2 ? status : -1);

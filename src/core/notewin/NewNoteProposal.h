@@ -7,7 +7,8 @@
 // What a new note window proposes, taken from what the user looks at: the
 // caller's own category, title and status first (New in a note window),
 // else the main window's selected rows, with the previewed note standing in
-// for a row "All", and the status filter.
+// for a row "All", and the status filter. Encryption is never proposed: a
+// new note is encrypted only when the user ticks its box.
 namespace NewNoteProposal {
 
 struct Input
@@ -20,7 +21,6 @@ struct Input
     QString previewCategory; // the previewed note's, empty for none
     QString previewTitle;
     int filterStatus = 3; // 0 Open, 1 Closed, 2 Other, 3 All
-    bool previewEncrypted = false; // the main window's current note is encrypted
 };
 
 struct Proposal
@@ -28,7 +28,6 @@ struct Proposal
     QString category; // never "All"
     QString title;
     int status = 0; // 0, 1 or 2; -1 selects no button
-    bool encrypted = false;
 };
 
 Proposal propose(const Input& input);

@@ -103,8 +103,6 @@ NewNoteProposal::Input NoteWindowOpener::newNoteContext()
         input.previewCategory = c.theCategoryDisplay->text();
         input.previewTitle = c.theTitleDisplay->text();
     }
-    const NoteItem* current = m_window.CurrentNoteItem();
-    input.previewEncrypted = current && current->Encryption;
     return input;
 }
 
@@ -188,7 +186,7 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     ScopedFlag opening(state.OpeningNotes);
     const WaitPointer wait;
     IndexObject* index = m_window.loading().thisIndex();
-    NoteWindow* window = createWindow();
+    NoteWindow* window = createWindow(nullptr);
     place(window);
     m_last = window;
     QPointer<NoteWindow> shown(window);
@@ -217,7 +215,7 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     return window;
 }
 
-NoteWindow* NoteWindowOpener::createWindow()
+NoteWindow* NoteWindowOpener::createWindow(const NoteWindow* from)
 {
     const MainWindowState& state = m_window.state();
     IndexObject* index = m_window.loading().thisIndex();
@@ -233,16 +231,21 @@ NoteWindow* NoteWindowOpener::createWindow()
         open.keywordList = index->keywordList();
     }
     window->Event_Open(open);
-    // Over the main window rather than where the window system would put it,
-    // which may reach past the screen's bottom.
-    ScreenPlacement::centreOver(window, &m_window);
+    if (from) {
+        // A note's own New steps off the window it came from, as opened notes do.
+        cascade(window, *from);
+    } else {
+        // Over the main window rather than where the window system would put
+        // it, which may reach past the screen's bottom.
+        ScreenPlacement::centreOver(window, &m_window);
+    }
     return window;
 }
 
 NoteWindow* NoteWindowOpener::NewNote_Preface()
 {
     // Not placed in the cascade, and the preview's pending save is not waited for.
-    NoteWindow* window = createWindow();
+    NoteWindow* window = createWindow(nullptr);
     window->NewNote(window, QString(), QString(), -1);
     return window;
 }
@@ -268,13 +271,18 @@ void NoteWindowOpener::place(NoteWindow* window)
 {
     MainWindowState& state = m_window.state();
     if (!state.LastNoteWindowLoc.isEmpty() && m_last) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 32000, 32000);
-        // Some desktops (Wayland) place windows themselves and ignore the move.
-        ScreenPlacement::place(window, NoteWindowStartState::cascadeFrom(m_last->pos(), available));
+        cascade(window, *m_last);
         return;
     }
     state.LastNoteWindowLoc = QStringLiteral("%1,%2").arg(window->y() - m_window.y()).arg(window->x() - m_window.x());
+}
+
+void NoteWindowOpener::cascade(NoteWindow* window, const NoteWindow& base)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 32000, 32000);
+    // Some desktops (Wayland) place windows themselves and ignore the move.
+    ScreenPlacement::place(window, NoteWindowStartState::cascadeFrom(base.pos(), available));
 }
 
 void NoteWindowOpener::EditNote_Preface(const QString& toDoText)

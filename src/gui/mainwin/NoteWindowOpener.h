@@ -34,8 +34,9 @@ public:
     // The New Note command: a new note window proposing from the browser;
     // the preview is left as it is.
     NoteWindow* NewNote_Preface();
-    // A new, hidden note window, opened but showing nothing yet.
-    NoteWindow* createWindow() override;
+    // A new, hidden note window, opened but showing nothing yet, cascaded
+    // from `from` or, without one, over the main window.
+    NoteWindow* createWindow(const NoteWindow* from) override;
 
     // The number of new-note windows opened in this run.
     int CurrentNoteWindowCtr() const { return m_untitledCounter; }
@@ -67,6 +68,8 @@ protected:
 
 private:
     void place(NoteWindow* window);
+    // 20 pixels below and right of base, kept on the screen.
+    static void cascade(NoteWindow* window, const NoteWindow& base);
     void deleteShownNote(const QString& path);
 
     MainWindow& m_window;

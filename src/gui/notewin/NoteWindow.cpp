@@ -198,6 +198,12 @@ void NoteWindow::resizeContent(const QSize& size)
 {
     const int bar = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     const int tools = m_controls.NoteWinToolBar1->isHidden() ? 0 : m_controls.NoteWinToolBar1->sizeHint().height();
+    // The frame's minimum follows the content's at once: one lowered just
+    // before (the to-do pane going) would otherwise still hold the frame at
+    // the wider width, and the window system then lays the content out to it.
+    if (QLayout* frame = layout()) {
+        frame->activate();
+    }
     resize(size + QSize(0, bar + tools));
     // A hidden window lays its content out only when shown, and the controls
     // are placed before that: the content takes its size at once. A shown
@@ -858,7 +864,7 @@ void NoteWindow::NewNote(NoteWindow* target, const QString& category, const QStr
 {
     NoteWindow* window = target;
     if (NoteWindowHost* h = host(); !window && h) {
-        window = h->createWindow();
+        window = h->createWindow(this);
     }
     if (window) {
         window->prepareNewNote(category, title, status);
@@ -880,9 +886,9 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         ScopedFlag guard(KillChangeEvent);
         c.theCategory->setEditText(proposal.category);
         c.theTitle->setEditText(proposal.title);
-        if (proposal.encrypted) {
-            c.theEncryption->setChecked(true);
-        }
+        // Only the user's own tick encrypts a new note, whatever note the
+        // window was made from or the main window shows.
+        c.theEncryption->setChecked(false);
         selectStatus(c, proposal.status);
         c.displayDateBlack->setText(NewNoteProposal::creationLine(QDateTime::currentDateTime(), QLocale()));
         // What the window was given is not an edit the user can undo.
@@ -904,6 +910,8 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         ArrangeWindowItems();
     }
     c.theCategory->setFocus(Qt::OtherFocusReason);
+    // The proposed category is selected: what the user types replaces it.
+    c.theCategory->lineEdit()->selectAll();
 }
 
 void NoteWindow::TB_Action(const QString& key)

@@ -41,8 +41,10 @@ public:
     virtual void activated(NoteWindow* window) = 0;
     // What the main window shows, for a new note's proposals (the caller's own fields left empty).
     virtual NewNoteProposal::Input newNoteContext() = 0;
-    // A new, hidden note window, opened as every note window opens.
-    virtual NoteWindow* createWindow() = 0;
+    // A new, hidden note window, opened as every note window opens. It
+    // cascades from `from` (a note window's own New), or without one it
+    // goes over the main window.
+    virtual NoteWindow* createWindow(const NoteWindow* from) = 0;
     // The number of the next untitled window (CurrentNoteWindowCtr, raised by each call).
     virtual int takeUntitledNumber() = 0;
     // The user's default "toolbar,header" state for note windows.
