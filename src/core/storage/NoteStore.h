@@ -60,6 +60,12 @@ public:
     bool holdsHome();
     // The home's lock as it stands: null while there is no home folder.
     const HomeLock* homeLock() const { return m_lock.get(); }
+    // Whether the home lies on a disk that takes no changes: it is read, and
+    // every write of the store refuses at once (refusesWriting) with one plain
+    // message, changing nothing.
+    bool isReadOnly() const;
+    // True, with the message in *error, when the store writes nothing.
+    bool refusesWriting(QString* error) const;
 
     const QString& docsPath() const { return m_docsPath; }
     const QString& homePath() const { return m_homePath; }

@@ -259,6 +259,7 @@ private:
     std::unique_ptr<FileOps> m_fileOps;
     std::unique_ptr<NoteStore> m_noteStore; // on m_fileOps
     std::unique_ptr<HomeLock> m_handedLock; // for the next store
+    QString m_toldOfHome; // the home whose caution the user has seen
     WindowRegistry m_registry;
     std::unique_ptr<WindowMenuController> m_windowMenu;
     OpenEventHooks m_openHooks;
