@@ -27,6 +27,7 @@
 #include "support/ManualCountdownTimer.h"
 #include "support/ShownFileDialog.h"
 #include "support/TempPrefsLocations.h"
+#include "support/TreeCopy.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -143,6 +144,7 @@ private Q_SLOTS:
     void setFolderChooserShowsPromptAndButton_data();
     void setFolderChooserShowsPromptAndButton();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
+    void setFolderSelectsAHomeUnderAnotherName();
     void setFolderKeptByARefusingNoteWindow();
     void setFolderHeldByAnotherQuillmarIsRefused();
     void setFolderClosesNoteWindowsInTheOldFolder_data();
@@ -748,14 +750,18 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     QCOMPARE(s.app().QuillmarFolderPath, newHome);
     QCOMPARE(s.app().QuillmarDocsPath, newHome + QStringLiteral("Quillmar Documents"));
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(newHome));
-    // The one question was all: no notice follows, no stop sign.
+    // The one question and the word that an empty folder is made: no stop sign.
     QCOMPARE(s.dialogs().choices.size(), 1);
-    QVERIFY(s.dialogs().notices.isEmpty());
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QCOMPARE(s.dialogs().notices.first().message,
+             QStringLiteral("\"%1\" holds no notes folder, so Quillmar makes a new, empty one inside it: \"%2\".")
+                 .arg(QDir::toNativeSeparators(work), QDir::toNativeSeparators(newHome)));
+    QCOMPARE(s.dialogs().notices.first().icon, DialogIcon::Caution);
     // Saves meanwhile leave the index to the rebuild, which enters them when it ends.
     QVERIFY(s.main->state().isIndexRebuilding);
     QTRY_VERIFY(!s.main->loading().isRebuilding());
     QVERIFY(!s.main->state().isIndexRebuilding);
-    QVERIFY(s.dialogs().notices.isEmpty());
+    QCOMPARE(s.dialogs().notices.size(), 1);
     QVERIFY(s.main->loading().store());
     QCOMPARE(s.main->loading().store()->homePath(), newHome);
     QVERIFY(!s.main->loading().indexNeedsRebuild());
@@ -772,7 +778,7 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     NoteWindow* window = typedNote(s, QStringLiteral("Moved"));
     QVERIFY(window);
     window->TB_Action(QStringLiteral("Save"));
-    QVERIFY2(s.dialogs().notices.isEmpty(), qPrintable(s.dialogs().notices.value(0).message));
+    QVERIFY2(s.dialogs().notices.size() == 1, qPrintable(s.dialogs().notices.last().message));
     const QString path = window->CurrentFilePath();
     QVERIFY(path.startsWith(QStringLiteral(":Home:Moved:"), Qt::CaseInsensitive));
     ScriptedDialogs quiet;
@@ -784,6 +790,42 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     QVERIFY(TempPrefsLocations::readAll(indexFileOf(newHome)).contains(("<Path>" + path + "</Path>").toUtf8()));
     QCOMPARE(TempPrefsLocations::readAll(indexFileOf(oldHome)), oldIndex);
     window->close();
+    prefs->close();
+}
+
+// "Select" on a folder that is a notes home under another name (a copy kept
+// as "Backup") moves the program to that folder itself: no empty "Quillmar" is
+// made inside it, and the rebuild lists the notes it holds.
+void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName()
+{
+    Started s;
+    QVERIFY(s.start());
+    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
+    QVERIFY(window);
+    window->TB_Action(QStringLiteral("Save"));
+    const QString path = window->CurrentFilePath();
+    QVERIFY(!path.isEmpty());
+    window->close();
+    QVERIFY(s.main->loading().store()->waitForIndexWrites());
+    const QString backup = s.scratch.places.path(QStringLiteral("Backup"));
+    copyTree(QDir::cleanPath(s.app().QuillmarFolderPath), backup);
+    const QString home = backup + QLatin1Char('/');
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), backup);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.app().QuillmarDocsPath, home + QStringLiteral("Quillmar Documents"));
+    QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
+    QVERIFY2(s.dialogs().notices.isEmpty(), qPrintable(s.dialogs().notices.value(0).message));
+    QTRY_VERIFY(!s.main->loading().isRebuilding());
+    QCOMPARE(s.main->loading().store()->homePath(), home);
+    QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
     prefs->close();
 }
 
@@ -808,7 +850,10 @@ void TestPrefsWindow::setFolderKeptByARefusingNoteWindow()
     find<QPushButton>(prefs, "PushButton1")->click();
 
     QVERIFY(s.dialogs().allAnswersUsed());
-    QVERIFY(s.dialogs().notices.isEmpty());
+    // Only the word, with the choice, that Work holds no notes folder.
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QVERIFY(s.dialogs().notices.first().message.contains(QLatin1String("holds no notes folder")));
+    QVERIFY(!QFileInfo::exists(s.scratch.places.path(QStringLiteral("Work"))));
     QCOMPARE(s.app().QuillmarFolderPath, home);
     QCOMPARE(s.app().QuillmarDocsPath, docs);
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
