@@ -25,7 +25,9 @@
 #include "gui/prefswin/PrefsWindow.h"
 #include "support/LoadedMainWindowStart.h"
 #include "support/ManualCountdownTimer.h"
+#include "support/ReadOnlyDisk.h"
 #include "support/ShownFileDialog.h"
+#include "support/TreeSnapshot.h"
 #include "support/TempPrefsLocations.h"
 #include "support/TreeCopy.h"
 
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void setFolderChooserShowsPromptAndButton();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
     void setFolderSelectsAHomeUnderAnotherName();
+    void setFolderOnAReadOnlyHomeReadsItsIndex();
     void setFolderKeptByARefusingNoteWindow();
     void setFolderHeldByAnotherQuillmarIsRefused();
     void setFolderClosesNoteWindowsInTheOldFolder_data();
@@ -827,6 +830,49 @@ void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName()
     QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
     prefs->close();
+}
+
+// A notes folder on a disk that takes no changes (a backup) is moved to for
+// reading: the user is cautioned, no rebuild is tried, its own index file is
+// read and nothing in it changes.
+void TestPrefsWindow::setFolderOnAReadOnlyHomeReadsItsIndex()
+{
+    Started s;
+    QVERIFY(s.start());
+    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
+    QVERIFY(window);
+    window->TB_Action(QStringLiteral("Save"));
+    const QString path = window->CurrentFilePath();
+    QVERIFY(!path.isEmpty());
+    window->close();
+    QVERIFY(s.main->loading().store()->waitForIndexWrites());
+    const QString backup = s.scratch.places.path(QStringLiteral("Backup"));
+    copyTree(QDir::cleanPath(s.app().QuillmarFolderPath), backup);
+    const QString home = backup + QLatin1Char('/');
+    ReadOnlyDiskFileOps readOnly(backup);
+    s.scratch.files->plug(&readOnly);
+    const QMap<QString, QByteArray> before = treeSnapshot(backup);
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), backup);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QVERIFY2(s.dialogs().notices.first().message.startsWith(
+                 QStringLiteral("The notes folder \"%1\" is on a disk that takes no changes")
+                     .arg(QDir::toNativeSeparators(home))),
+             qPrintable(s.dialogs().notices.first().message));
+    QTRY_VERIFY(!s.main->loading().isLoading() && !s.main->loading().isRebuilding());
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QVERIFY(s.main->loading().store()->isReadOnly());
+    QCOMPARE(s.main->loading().store()->homePath(), home);
+    QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
+    QCOMPARE(treeSnapshot(backup), before);
+    prefs->close();
+    s.scratch.files->plug(nullptr);
 }
 
 // A note window that keeps its edits (Cancel at its save question) keeps the

@@ -352,6 +352,17 @@ void TestStartup::aReadOnlyNotesHomeIsOpenedForReading()
                                                 .arg(QDir::toNativeSeparators(home))),
              qPrintable(refused.message + QLatin1Char('\n') + refused.explanation));
     QCOMPARE(treeSnapshot(home), before);
+
+    // Index > Index File: refused before the lists or the shown note are let go of.
+    QAction* rebuild = s.app().menuBar()->findItem(QStringLiteral("RebuildIndexFile"));
+    QVERIFY(rebuild && rebuild->isEnabled());
+    rebuild->trigger();
+    QCOMPARE(s.dialogs->notices.size(), 3);
+    QCOMPARE(s.dialogs->notices.last().message, QStringLiteral("The index cannot be rebuilt."));
+    QVERIFY(s.dialogs->notices.last().explanation.startsWith(QLatin1String("Nothing was changed: the notes folder")));
+    QVERIFY(!s.main->loading().isRebuilding());
+    QCOMPARE(s.details()->model()->rowCount(), 2);
+    QCOMPARE(treeSnapshot(home), before);
     s.scratch.files->plug(nullptr);
 }
 
