@@ -99,6 +99,29 @@ QString lockPath(const QString& home)
     return QDir(home).filePath(HomeLock::fileName());
 }
 
+// A user's file outside the home, and at the lock's name an item of the kind
+// given: a link or a second name of that file, a named pipe or a folder.
+bool putAtTheLocksName(const QString& kind, const QString& home, const QString& outside)
+{
+    QFile file(outside);
+    if (!file.open(QIODevice::WriteOnly) || file.write("the user's own file") < 0) {
+        return false;
+    }
+    file.close();
+    const QByteArray target = QFile::encodeName(outside);
+    const QByteArray path = QFile::encodeName(lockPath(home));
+    if (kind == QLatin1String("link")) {
+        return ::symlink(target.constData(), path.constData()) == 0;
+    }
+    if (kind == QLatin1String("hard link")) {
+        return ::link(target.constData(), path.constData()) == 0;
+    }
+    if (kind == QLatin1String("pipe")) {
+        return ::mkfifo(path.constData(), 0600) == 0;
+    }
+    return QDir().mkdir(lockPath(home));
+}
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -231,21 +254,7 @@ void TestHomeLock::somethingElseUnderTheLocksName()
     QFETCH(QString, kind);
     QFETCH(bool, locked);
     const QString outside = m_dir->filePath(QStringLiteral("outside.txt"));
-    {
-        QFile file(outside);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("the user's own file");
-    }
-    const QByteArray path = QFile::encodeName(lockPath(m_home));
-    if (kind == QLatin1String("link")) {
-        QVERIFY(::symlink(QFile::encodeName(outside).constData(), path.constData()) == 0);
-    } else if (kind == QLatin1String("hard link")) {
-        QVERIFY(::link(QFile::encodeName(outside).constData(), path.constData()) == 0);
-    } else if (kind == QLatin1String("pipe")) {
-        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
-    } else {
-        QVERIFY(QDir().mkdir(lockPath(m_home)));
-    }
+    QVERIFY(putAtTheLocksName(kind, m_home, outside));
 
     HomeLock lock(m_files, m_home);
     QCOMPARE(lock.allowsWriting(), locked);
@@ -280,17 +289,7 @@ void TestHomeLock::aSecondProgramAtTheLocksName()
     QFETCH(QString, kind);
     QFETCH(SecondProgramAt::Moment, moment);
     const QString outside = m_dir->filePath(QStringLiteral("outside.txt"));
-    {
-        QFile file(outside);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("the user's own file");
-    }
-    const QByteArray path = QFile::encodeName(lockPath(m_home));
-    if (kind == QLatin1String("link")) {
-        QVERIFY(::symlink(QFile::encodeName(outside).constData(), path.constData()) == 0);
-    } else {
-        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
-    }
+    QVERIFY(putAtTheLocksName(kind, m_home, outside));
     FileOps otherFiles;
     std::unique_ptr<HomeLock> other;
     SecondProgramAt files(moment, lockPath(m_home), [&] { other = std::make_unique<HomeLock>(otherFiles, m_home); });

@@ -97,6 +97,26 @@ NoteWindow* typedNote(Started& s, const QString& title)
     return window->state().shown.isNoteDirty ? window : nullptr;
 }
 
+// A note "Kept" saved in the notes folder, and the folder then copied whole
+// to "Backup", as a backup keeps it: Backup's path, and the note's stored path
+// in *notePath; empty when the note could not be saved.
+QString backupWithANote(Started& s, QString* notePath)
+{
+    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
+    if (!window) {
+        return QString();
+    }
+    window->TB_Action(QStringLiteral("Save"));
+    *notePath = window->CurrentFilePath();
+    window->close();
+    if (notePath->isEmpty() || !s.main->loading().store()->waitForIndexWrites()) {
+        return QString();
+    }
+    const QString backup = s.scratch.places.path(QStringLiteral("Backup"));
+    copyTree(QDir::cleanPath(s.app().QuillmarFolderPath), backup);
+    return backup;
+}
+
 QString indexFileOf(const QString& home)
 {
     return QDir(home).filePath(QStringLiteral("Quillmar Index.xml"));
@@ -146,8 +166,8 @@ private Q_SLOTS:
     void setFolderChooserShowsPromptAndButton_data();
     void setFolderChooserShowsPromptAndButton();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
+    void setFolderSelectsAHomeUnderAnotherName_data();
     void setFolderSelectsAHomeUnderAnotherName();
-    void setFolderOnAReadOnlyHomeReadsItsIndex();
     void setFolderKeptByARefusingNoteWindow();
     void setFolderHeldByAnotherQuillmarIsRefused();
     void setFolderClosesNoteWindowsInTheOldFolder_data();
@@ -796,23 +816,32 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     prefs->close();
 }
 
+void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a copy kept as Backup") << false;
+    QTest::newRow("on a disk that takes no changes") << true;
+}
+
 // "Select" on a folder that is a notes home under another name (a copy kept
 // as "Backup") moves the program to that folder itself: no empty "Quillmar" is
-// made inside it, and the rebuild lists the notes it holds.
+// made inside it, and its notes are listed. On a disk that takes no changes
+// the user is cautioned, no rebuild is tried, its own index file is read and
+// nothing in it changes.
 void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName()
 {
+    QFETCH(bool, readOnly);
     Started s;
     QVERIFY(s.start());
-    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
-    QVERIFY(window);
-    window->TB_Action(QStringLiteral("Save"));
-    const QString path = window->CurrentFilePath();
-    QVERIFY(!path.isEmpty());
-    window->close();
-    QVERIFY(s.main->loading().store()->waitForIndexWrites());
-    const QString backup = s.scratch.places.path(QStringLiteral("Backup"));
-    copyTree(QDir::cleanPath(s.app().QuillmarFolderPath), backup);
+    QString path;
+    const QString backup = backupWithANote(s, &path);
+    QVERIFY(!backup.isEmpty());
     const QString home = backup + QLatin1Char('/');
+    ReadOnlyDiskFileOps readOnlyDisk(backup);
+    if (readOnly) {
+        s.scratch.files->plug(&readOnlyDisk);
+    }
+    const QMap<QString, QByteArray> before = treeSnapshot(backup);
     PrefsWindow* prefs = s.openPrefs();
     prefs->GoToPage(PrefsPages::DefaultFolders);
 
@@ -824,53 +853,22 @@ void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName()
     QCOMPARE(s.app().QuillmarDocsPath, home + QStringLiteral("Quillmar Documents"));
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
-    QVERIFY2(s.dialogs().notices.isEmpty(), qPrintable(s.dialogs().notices.value(0).message));
-    QTRY_VERIFY(!s.main->loading().isRebuilding());
+    QCOMPARE(s.dialogs().notices.size(), readOnly ? 1 : 0);
+    if (readOnly) {
+        QVERIFY2(s.dialogs().notices.first().message.startsWith(
+                     QStringLiteral("The notes folder \"%1\" is on a disk that takes no changes")
+                         .arg(QDir::toNativeSeparators(home))),
+                 qPrintable(s.dialogs().notices.first().message));
+    }
+    QTRY_VERIFY(!s.main->loading().isLoading() && !s.main->loading().isRebuilding());
+    QCOMPARE(s.dialogs().notices.size(), readOnly ? 1 : 0);
     QCOMPARE(s.main->loading().store()->homePath(), home);
+    QCOMPARE(s.main->loading().store()->isReadOnly(), readOnly);
     QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
     QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
-    prefs->close();
-}
-
-// A notes folder on a disk that takes no changes (a backup) is moved to for
-// reading: the user is cautioned, no rebuild is tried, its own index file is
-// read and nothing in it changes.
-void TestPrefsWindow::setFolderOnAReadOnlyHomeReadsItsIndex()
-{
-    Started s;
-    QVERIFY(s.start());
-    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
-    QVERIFY(window);
-    window->TB_Action(QStringLiteral("Save"));
-    const QString path = window->CurrentFilePath();
-    QVERIFY(!path.isEmpty());
-    window->close();
-    QVERIFY(s.main->loading().store()->waitForIndexWrites());
-    const QString backup = s.scratch.places.path(QStringLiteral("Backup"));
-    copyTree(QDir::cleanPath(s.app().QuillmarFolderPath), backup);
-    const QString home = backup + QLatin1Char('/');
-    ReadOnlyDiskFileOps readOnly(backup);
-    s.scratch.files->plug(&readOnly);
-    const QMap<QString, QByteArray> before = treeSnapshot(backup);
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->GoToPage(PrefsPages::DefaultFolders);
-
-    scriptFolderChoice(s.dialogs(), backup);
-    find<QPushButton>(prefs, "PushButton1")->click();
-
-    QVERIFY(s.dialogs().allAnswersUsed());
-    QCOMPARE(s.app().QuillmarFolderPath, home);
-    QCOMPARE(s.dialogs().notices.size(), 1);
-    QVERIFY2(s.dialogs().notices.first().message.startsWith(
-                 QStringLiteral("The notes folder \"%1\" is on a disk that takes no changes")
-                     .arg(QDir::toNativeSeparators(home))),
-             qPrintable(s.dialogs().notices.first().message));
-    QTRY_VERIFY(!s.main->loading().isLoading() && !s.main->loading().isRebuilding());
-    QCOMPARE(s.dialogs().notices.size(), 1);
-    QVERIFY(s.main->loading().store()->isReadOnly());
-    QCOMPARE(s.main->loading().store()->homePath(), home);
-    QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
-    QCOMPARE(treeSnapshot(backup), before);
+    if (readOnly) {
+        QCOMPARE(treeSnapshot(backup), before);
+    }
     prefs->close();
     s.scratch.files->plug(nullptr);
 }
