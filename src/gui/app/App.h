@@ -250,8 +250,10 @@ private:
     bool openUntilSplash();
     void openAfterSplash();
     // Opens the store of the notes home the settings name, which holds the
-    // home's lock. While another Quillmar holds it, the user tries again or
-    // quits (false): this start writes nothing into that home.
+    // home's lock. While another Quillmar holds it, or the lock cannot be
+    // taken, the user tries again or quits (false): this start writes nothing
+    // into that home. A home on a disk that takes no changes opens for
+    // reading, with a caution the first time.
     bool openNotesHome();
     void recordMinimized(QWidget* window);
 
