@@ -6,6 +6,7 @@
 #include "gui/app/App.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
@@ -353,11 +354,22 @@ void TestStartup::aReadOnlyNotesHomeIsOpenedForReading()
              qPrintable(refused.message + QLatin1Char('\n') + refused.explanation));
     QCOMPARE(treeSnapshot(home), before);
 
+    // A deletion from the browser.
+    const qsizetype told = s.dialogs->notices.size();
+    s.dialogs->answerChoice(Answer::Yes);
+    QVERIFY(!s.main->browserPane()->rowCommands().deleteNotes({ s.pathOf(QStringLiteral("Beta")) }));
+    QVERIFY(s.dialogs->allAnswersUsed());
+    QCOMPARE(s.dialogs->notices.size(), told + 1);
+    QVERIFY2(s.dialogs->notices.last().message.contains(QLatin1String("\nNothing was changed: the notes folder")),
+             qPrintable(s.dialogs->notices.last().message + QLatin1Char('\n') + s.dialogs->notices.last().explanation));
+    QCOMPARE(s.details()->model()->rowCount(), 2);
+    QCOMPARE(treeSnapshot(home), before);
+
     // Index > Index File: refused before the lists or the shown note are let go of.
     QAction* rebuild = s.app().menuBar()->findItem(QStringLiteral("RebuildIndexFile"));
     QVERIFY(rebuild && rebuild->isEnabled());
     rebuild->trigger();
-    QCOMPARE(s.dialogs->notices.size(), 3);
+    QCOMPARE(s.dialogs->notices.size(), told + 2);
     QCOMPARE(s.dialogs->notices.last().message, QStringLiteral("The index cannot be rebuilt."));
     QVERIFY(s.dialogs->notices.last().explanation.startsWith(QLatin1String("Nothing was changed: the notes folder")));
     QVERIFY(!s.main->loading().isRebuilding());
