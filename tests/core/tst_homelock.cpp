@@ -3,6 +3,7 @@
 #include "core/storage/HomeLock.h"
 #include "core/storage/NoteStore.h"
 
+#include "support/ReadOnlyDisk.h"
 #include "support/TreeSnapshot.h"
 
 #include <QDir>
@@ -146,6 +147,8 @@ private Q_SLOTS:
     void aSecondProgramAtTheLocksName_data();
     void aSecondProgramAtTheLocksName();
     void theNameReplacedAfterTheLock();
+    void aDiskThatTakesNoChanges_data();
+    void aDiskThatTakesNoChanges();
     void aFileSystemWithoutLocks();
     void aStoreMadeBeforeItsHomeLocksOnceItIsThere();
 
@@ -324,6 +327,47 @@ void TestHomeLock::theNameReplacedAfterTheLock()
     FileOps otherFiles;
     QCOMPARE(HomeLock(otherFiles, m_home).state(), HomeLock::State::Taken);
     QVERIFY(contents(path).contains("pid="));
+}
+
+void TestHomeLock::aDiskThatTakesNoChanges_data()
+{
+    QTest::addColumn<QString>("kind"); // at the lock's name; empty: nothing
+    QTest::addColumn<bool>("lockedForReading");
+    QTest::newRow("the lock file there") << "file" << true;
+    QTest::newRow("no lock file") << "" << false;
+    QTest::newRow("a link at the lock's name") << "link" << false;
+    QTest::newRow("a pipe at the lock's name") << "pipe" << false;
+}
+
+// No program writes a disk that takes no changes (EROFS): the home is read,
+// never written, under the lock of a read-only opening where there is a lock
+// file, and nothing in it changes.
+void TestHomeLock::aDiskThatTakesNoChanges()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, lockedForReading);
+    if (kind == QLatin1String("file")) {
+        QFile file(lockPath(m_home));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (!kind.isEmpty()) {
+        QVERIFY(putAtTheLocksName(kind, m_home, m_dir->filePath(QStringLiteral("outside.txt"))));
+    }
+    const QMap<QString, QByteArray> before = treeSnapshot(m_home);
+    ReadOnlyDiskFileOps readOnly(m_home);
+    NoteStore store(readOnly, m_docs, m_home);
+    QCOMPARE(store.homeLock()->state(), HomeLock::State::ReadOnly);
+    QVERIFY(store.isReadOnly());
+    QVERIFY(!store.holdsHome());
+    QVERIFY(store.homeLock()->allowsReading());
+    QVERIFY(store.homeLock()->readOnlyMessage().contains(QLatin1String("is on a disk that takes no changes")));
+    QString error;
+    QVERIFY(!store.writeNote(QStringLiteral(":Work:Plans:Plans.Quillmo"), QByteArrayLiteral("<note/>"), &error));
+    QVERIFY2(error.startsWith(QLatin1String("Nothing was changed: the notes folder")), qPrintable(error));
+    QVERIFY(recoverInterruptedOperations(store).problems.isEmpty());
+    QCOMPARE(treeSnapshot(m_home), before);
+    // A program that writes the folder another way (a share writable
+    // elsewhere) finds it taken while this one reads, where a lock file is.
+    QCOMPARE(HomeLock(m_files, m_home).state(), lockedForReading ? HomeLock::State::Taken : HomeLock::State::Held);
 }
 
 // Where the file system keeps no locks, the home is used without one and the

@@ -175,6 +175,9 @@ HomeLock::Round HomeLock::putAside(const QString& path, const struct stat& seen)
         if (moved == ENOENT) {
             return Round::Again; // put aside by another program already
         }
+        if (moved == EROFS) {
+            return takeForReading(path); // a link on a disk no program writes
+        }
         if (moved != EEXIST || number >= kMostRounds) {
             return fail(path, moved);
         }
