@@ -321,18 +321,25 @@ void TestPrefsCycle::emptyHomePathAsks_data()
     QTest::addColumn<Answer>("button");
     QTest::addColumn<QString>("chosen"); // relative to the temporary home; empty: chooser cancelled
     QTest::addColumn<QString>("expectedHome"); // empty: start-up ends
+    QTest::addColumn<bool>("toldOfNewHome"); // a new, empty home is made inside the chosen folder
     QTest::newRow("create new") << Answer::CreateNew << "elsewhere"
-                                << "elsewhere/Quillmar/";
+                                << "elsewhere/Quillmar/" << false;
     QTest::newRow("create new where one exists") << Answer::CreateNew << "has"
-                                                 << "has/Quillmar/";
+                                                 << "has/Quillmar/" << false;
     QTest::newRow("select the folder itself") << Answer::Select << "QUILLMAR"
-                                              << "QUILLMAR/";
+                                              << "QUILLMAR/" << false;
     QTest::newRow("select its parent") << Answer::Select << "other"
-                                       << "other/Quillmar/";
+                                       << "other/Quillmar/" << true;
+    QTest::newRow("select the parent of one") << Answer::Select << "has"
+                                              << "has/Quillmar/" << false;
+    QTest::newRow("select a home under another name") << Answer::Select << "backup"
+                                                      << "backup/" << false;
+    QTest::newRow("select a home with only its index") << Answer::Select << "indexed"
+                                                       << "indexed/" << false;
     QTest::newRow("cancel") << Answer::Cancel << ""
-                            << "";
+                            << "" << false;
     QTest::newRow("cancel the chooser") << Answer::CreateNew << ""
-                                        << "";
+                                        << "" << false;
 }
 
 void TestPrefsCycle::emptyHomePathAsks()
@@ -340,10 +347,13 @@ void TestPrefsCycle::emptyHomePathAsks()
     QFETCH(Answer, button);
     QFETCH(QString, chosen);
     QFETCH(QString, expectedHome);
+    QFETCH(bool, toldOfNewHome);
     TempPrefsLocations temp;
-    for (const char* folder : { "elsewhere", "has/Quillmar", "QUILLMAR", "other" }) {
+    for (const char* folder :
+         { "elsewhere", "has/Quillmar", "QUILLMAR", "other", "backup/Quillmar Documents/Work", "indexed" }) {
         QDir(temp.dir.path()).mkpath(QLatin1String(folder));
     }
+    QVERIFY(TempPrefsLocations::writeFile(temp.path(QStringLiteral("indexed/Quillmar Index.xml")), QByteArray()));
     QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(),
                                           "<QuillmarPrefs><StartupPrefs><DefaultPath></DefaultPath>"
                                           "<DefaultPath>\n</DefaultPath><MinutesToLock>7</MinutesToLock>"
@@ -368,6 +378,15 @@ void TestPrefsCycle::emptyHomePathAsks()
     QCOMPARE(settings.QuillmarFolderPath, temp.path(expectedHome));
     QVERIFY(QFileInfo(temp.path(expectedHome) + QStringLiteral("Quillmar Documents")).isDir());
     QCOMPARE(settings.MinutesToLock, 7);
+    // No empty home inside a full one; one made anew is said, before it is made.
+    QVERIFY(!QFileInfo::exists(temp.path(QStringLiteral("backup/Quillmar"))));
+    QCOMPARE(dialogs.notices.size(), toldOfNewHome ? 1 : 0);
+    if (toldOfNewHome) {
+        QCOMPARE(
+            dialogs.notices.first().message,
+            QStringLiteral("\"%1\" holds no notes folder, so Quillmar makes a new, empty one inside it: \"%2\".")
+                .arg(QDir::toNativeSeparators(temp.path(chosen)), QDir::toNativeSeparators(temp.path(expectedHome))));
+    }
 }
 
 void TestPrefsCycle::deletedHomeIsMadeAgain()

@@ -25,8 +25,11 @@
 #include "gui/prefswin/PrefsWindow.h"
 #include "support/LoadedMainWindowStart.h"
 #include "support/ManualCountdownTimer.h"
+#include "support/ReadOnlyDisk.h"
 #include "support/ShownFileDialog.h"
+#include "support/TreeSnapshot.h"
 #include "support/TempPrefsLocations.h"
+#include "support/TreeCopy.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -94,6 +97,26 @@ NoteWindow* typedNote(Started& s, const QString& title)
     return window->state().shown.isNoteDirty ? window : nullptr;
 }
 
+// A note "Kept" saved in the notes folder, and the folder then copied whole
+// to "Backup", as a backup keeps it: Backup's path, and the note's stored path
+// in *notePath; empty when the note could not be saved.
+QString backupWithANote(Started& s, QString* notePath)
+{
+    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
+    if (!window) {
+        return QString();
+    }
+    window->TB_Action(QStringLiteral("Save"));
+    *notePath = window->CurrentFilePath();
+    window->close();
+    if (notePath->isEmpty() || !s.main->loading().store()->waitForIndexWrites()) {
+        return QString();
+    }
+    const QString backup = s.scratch.places.path(QStringLiteral("Backup"));
+    copyTree(QDir::cleanPath(s.app().QuillmarFolderPath), backup);
+    return backup;
+}
+
 QString indexFileOf(const QString& home)
 {
     return QDir(home).filePath(QStringLiteral("Quillmar Index.xml"));
@@ -143,6 +166,8 @@ private Q_SLOTS:
     void setFolderChooserShowsPromptAndButton_data();
     void setFolderChooserShowsPromptAndButton();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
+    void setFolderSelectsAHomeUnderAnotherName_data();
+    void setFolderSelectsAHomeUnderAnotherName();
     void setFolderKeptByARefusingNoteWindow();
     void setFolderHeldByAnotherQuillmarIsRefused();
     void setFolderClosesNoteWindowsInTheOldFolder_data();
@@ -748,14 +773,18 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     QCOMPARE(s.app().QuillmarFolderPath, newHome);
     QCOMPARE(s.app().QuillmarDocsPath, newHome + QStringLiteral("Quillmar Documents"));
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(newHome));
-    // The one question was all: no notice follows, no stop sign.
+    // The one question and the word that an empty folder is made: no stop sign.
     QCOMPARE(s.dialogs().choices.size(), 1);
-    QVERIFY(s.dialogs().notices.isEmpty());
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QCOMPARE(s.dialogs().notices.first().message,
+             QStringLiteral("\"%1\" holds no notes folder, so Quillmar makes a new, empty one inside it: \"%2\".")
+                 .arg(QDir::toNativeSeparators(work), QDir::toNativeSeparators(newHome)));
+    QCOMPARE(s.dialogs().notices.first().icon, DialogIcon::Caution);
     // Saves meanwhile leave the index to the rebuild, which enters them when it ends.
     QVERIFY(s.main->state().isIndexRebuilding);
     QTRY_VERIFY(!s.main->loading().isRebuilding());
     QVERIFY(!s.main->state().isIndexRebuilding);
-    QVERIFY(s.dialogs().notices.isEmpty());
+    QCOMPARE(s.dialogs().notices.size(), 1);
     QVERIFY(s.main->loading().store());
     QCOMPARE(s.main->loading().store()->homePath(), newHome);
     QVERIFY(!s.main->loading().indexNeedsRebuild());
@@ -772,7 +801,7 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     NoteWindow* window = typedNote(s, QStringLiteral("Moved"));
     QVERIFY(window);
     window->TB_Action(QStringLiteral("Save"));
-    QVERIFY2(s.dialogs().notices.isEmpty(), qPrintable(s.dialogs().notices.value(0).message));
+    QVERIFY2(s.dialogs().notices.size() == 1, qPrintable(s.dialogs().notices.last().message));
     const QString path = window->CurrentFilePath();
     QVERIFY(path.startsWith(QStringLiteral(":Home:Moved:"), Qt::CaseInsensitive));
     ScriptedDialogs quiet;
@@ -785,6 +814,63 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     QCOMPARE(TempPrefsLocations::readAll(indexFileOf(oldHome)), oldIndex);
     window->close();
     prefs->close();
+}
+
+void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a copy kept as Backup") << false;
+    QTest::newRow("on a disk that takes no changes") << true;
+}
+
+// "Select" on a folder that is a notes home under another name (a copy kept
+// as "Backup") moves the program to that folder itself: no empty "Quillmar" is
+// made inside it, and its notes are listed. On a disk that takes no changes
+// the user is cautioned, no rebuild is tried, its own index file is read and
+// nothing in it changes.
+void TestPrefsWindow::setFolderSelectsAHomeUnderAnotherName()
+{
+    QFETCH(bool, readOnly);
+    Started s;
+    QVERIFY(s.start());
+    QString path;
+    const QString backup = backupWithANote(s, &path);
+    QVERIFY(!backup.isEmpty());
+    const QString home = backup + QLatin1Char('/');
+    ReadOnlyDiskFileOps readOnlyDisk(backup);
+    if (readOnly) {
+        s.scratch.files->plug(&readOnlyDisk);
+    }
+    const QMap<QString, QByteArray> before = treeSnapshot(backup);
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), backup);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.app().QuillmarDocsPath, home + QStringLiteral("Quillmar Documents"));
+    QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
+    QCOMPARE(s.dialogs().notices.size(), readOnly ? 1 : 0);
+    if (readOnly) {
+        QVERIFY2(s.dialogs().notices.first().message.startsWith(
+                     QStringLiteral("The notes folder \"%1\" is on a disk that takes no changes")
+                         .arg(QDir::toNativeSeparators(home))),
+                 qPrintable(s.dialogs().notices.first().message));
+    }
+    QTRY_VERIFY(!s.main->loading().isLoading() && !s.main->loading().isRebuilding());
+    QCOMPARE(s.dialogs().notices.size(), readOnly ? 1 : 0);
+    QCOMPARE(s.main->loading().store()->homePath(), home);
+    QCOMPARE(s.main->loading().store()->isReadOnly(), readOnly);
+    QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("Quillmar")));
+    if (readOnly) {
+        QCOMPARE(treeSnapshot(backup), before);
+    }
+    prefs->close();
+    s.scratch.files->plug(nullptr);
 }
 
 // A note window that keeps its edits (Cancel at its save question) keeps the
@@ -808,7 +894,10 @@ void TestPrefsWindow::setFolderKeptByARefusingNoteWindow()
     find<QPushButton>(prefs, "PushButton1")->click();
 
     QVERIFY(s.dialogs().allAnswersUsed());
-    QVERIFY(s.dialogs().notices.isEmpty());
+    // Only the word, with the choice, that Work holds no notes folder.
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QVERIFY(s.dialogs().notices.first().message.contains(QLatin1String("holds no notes folder")));
+    QVERIFY(!QFileInfo::exists(s.scratch.places.path(QStringLiteral("Work"))));
     QCOMPARE(s.app().QuillmarFolderPath, home);
     QCOMPARE(s.app().QuillmarDocsPath, docs);
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));

@@ -7,13 +7,20 @@
 #include "gui/app/App.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/BrowserRowCommands.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/startup/Startup.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
+#include "support/ReadOnlyDisk.h"
 #include "support/ScratchStartup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
+#include "support/TextTyping.h"
+#include "support/TreeCopy.h"
 #include "support/TreeSnapshot.h"
 
 #include <QAction>
@@ -28,6 +35,17 @@
 #include <memory>
 
 namespace {
+
+// A folder whose permissions keep Quillmar from making its lock file.
+class NoEntryFileOps : public FileOps
+{
+public:
+    int openLockFile(const QString&, int* error) override
+    {
+        *error = EACCES;
+        return -1;
+    }
+};
 
 class StubbornWindow : public QWidget
 {
@@ -54,6 +72,9 @@ private Q_SLOTS:
     void aQuitLeavesTheIndexToTheSystem();
     void aNotesHomeInUseStopsTheStart_data();
     void aNotesHomeInUseStopsTheStart();
+    void aLockRefusedForAnotherCauseSaysWhat_data();
+    void aLockRefusedForAnotherCauseSaysWhat();
+    void aReadOnlyNotesHomeIsOpenedForReading();
     void fileTypes();
     void buildDateIsFixed();
 };
@@ -239,6 +260,123 @@ void TestStartup::aNotesHomeInUseStopsTheStart()
     QVERIFY(app->openNoteStore());
     QVERIFY(app->openNoteStore()->holdsHome());
     QCOMPARE(HomeLock(otherProgram, home).state(), HomeLock::State::Taken);
+}
+
+void TestStartup::aLockRefusedForAnotherCauseSaysWhat_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("named"); // in the message
+    QTest::addColumn<QString>("remedy"); // in the explanation
+    QTest::newRow("a folder at the lock's name") << "folder"
+                                                 << "a folder stands at"
+                                                 << "Move or rename the folder";
+    QTest::newRow("the folder's permissions") << "permissions"
+                                              << "the folder's permissions do not let Quillmar"
+                                              << "check its owner and permissions";
+}
+
+// Nobody else holds the home: the question says what stands in the way and
+// what to do, not to quit another Quillmar.
+void TestStartup::aLockRefusedForAnotherCauseSaysWhat()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, named);
+    QFETCH(QString, remedy);
+    ScratchStartup scratch;
+    const QString home = scratch.places.defaultHome();
+    QVERIFY(QDir().mkpath(home));
+    NoEntryFileOps noEntry;
+    if (cause == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(home + HomeLock::fileName()));
+    } else {
+        scratch.files->plug(&noEntry);
+    }
+    const QMap<QString, QByteArray> before = treeSnapshot(home);
+    scratch.dialogs->answerChoice(Answer::Cancel);
+
+    QVERIFY(!scratch.app()->Event_Open());
+    scratch.files->plug(nullptr);
+    QVERIFY(scratch.dialogs->allAnswersUsed());
+    QCOMPARE(scratch.dialogs->choices.size(), 1);
+    const ChoiceRequest& asked = scratch.dialogs->choices.first();
+    QVERIFY2(asked.message.contains(named), qPrintable(asked.message));
+    QVERIFY2(asked.explanation.contains(remedy), qPrintable(asked.explanation));
+    QVERIFY2(!asked.explanation.contains(QLatin1String("Quit the other Quillmar")), qPrintable(asked.explanation));
+    QCOMPARE(treeSnapshot(home), before);
+}
+
+// A notes home on a disk that takes no changes (a backup, a snapshot) is
+// opened for reading: the user is cautioned once, the notes are listed, and a
+// save refuses plainly, as every write does, changing nothing.
+void TestStartup::aReadOnlyNotesHomeIsOpenedForReading()
+{
+    QTemporaryDir kept;
+    {
+        NoteWindowsStart first;
+        QVERIFY(first.start());
+        QVERIFY(first.app().noteStore().waitForIndexWrites());
+        copyTree(QDir::cleanPath(first.app().QuillmarFolderPath), kept.path());
+        QVERIFY(dropNoteWindows());
+    }
+    NoteWindowsStart s;
+    const QString home = s.scratch.places.defaultHome();
+    copyTree(kept.path(), QDir::cleanPath(home));
+    ReadOnlyDiskFileOps readOnly(home);
+    s.scratch.files->plug(&readOnly);
+    const QMap<QString, QByteArray> before = treeSnapshot(home);
+
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen && !s.main->loading().isLoading());
+    s.dialogs = s.scratch.dialogs;
+    QVERIFY(s.app().openNoteStore() && s.app().openNoteStore()->isReadOnly());
+    QCOMPARE(s.dialogs->notices.size(), 1);
+    const NoticeRequest& caution = s.dialogs->notices.first();
+    QCOMPARE(caution.icon, DialogIcon::Caution);
+    QVERIFY2(caution.message.startsWith(QStringLiteral("The notes folder \"%1\" is on a disk that takes no changes")
+                                            .arg(QDir::toNativeSeparators(home))),
+             qPrintable(caution.message));
+    QVERIFY(s.dialogs->choices.isEmpty());
+    s.showAll();
+    QCOMPARE(s.details()->model()->rowCount(), 2);
+
+    // A save from the preview.
+    s.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.main));
+    BrowserClicks::clickRow(s.details(), s.rowOf(QStringLiteral("Alpha")));
+    typeAtEnd(s.main->controls().theNotes, QStringLiteral(" changed"));
+    QAction* save = s.app().menuBar()->findItem(QStringLiteral("FileSave"));
+    QVERIFY(save && save->isEnabled());
+    save->trigger();
+    QTRY_COMPARE(s.dialogs->notices.size(), 2);
+    const NoticeRequest& refused = s.dialogs->notices.last();
+    QVERIFY2(refused.explanation.startsWith(QStringLiteral("Nothing was changed: the notes folder \"%1\" is on a "
+                                                           "disk that takes no changes (it is read-only).")
+                                                .arg(QDir::toNativeSeparators(home))),
+             qPrintable(refused.message + QLatin1Char('\n') + refused.explanation));
+    QCOMPARE(treeSnapshot(home), before);
+
+    // A deletion from the browser.
+    const qsizetype told = s.dialogs->notices.size();
+    s.dialogs->answerChoice(Answer::Yes);
+    QVERIFY(!s.main->browserPane()->rowCommands().deleteNotes({ s.pathOf(QStringLiteral("Beta")) }));
+    QVERIFY(s.dialogs->allAnswersUsed());
+    QCOMPARE(s.dialogs->notices.size(), told + 1);
+    QVERIFY2(s.dialogs->notices.last().message.contains(QLatin1String("\nNothing was changed: the notes folder")),
+             qPrintable(s.dialogs->notices.last().message + QLatin1Char('\n') + s.dialogs->notices.last().explanation));
+    QCOMPARE(s.details()->model()->rowCount(), 2);
+    QCOMPARE(treeSnapshot(home), before);
+
+    // Index > Index File: refused before the lists or the shown note are let go of.
+    QAction* rebuild = s.app().menuBar()->findItem(QStringLiteral("RebuildIndexFile"));
+    QVERIFY(rebuild && rebuild->isEnabled());
+    rebuild->trigger();
+    QCOMPARE(s.dialogs->notices.size(), told + 2);
+    QCOMPARE(s.dialogs->notices.last().message, QStringLiteral("The index cannot be rebuilt."));
+    QVERIFY(s.dialogs->notices.last().explanation.startsWith(QLatin1String("Nothing was changed: the notes folder")));
+    QVERIFY(!s.main->loading().isRebuilding());
+    QCOMPARE(s.details()->model()->rowCount(), 2);
+    QCOMPARE(treeSnapshot(home), before);
+    s.scratch.files->plug(nullptr);
 }
 
 void TestStartup::fileTypes()

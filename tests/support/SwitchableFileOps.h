@@ -53,6 +53,10 @@ public:
     int removeTree(const QString& folderPath) override { return in().removeTree(folderPath); }
     int symlink(const QString& target, const QString& linkPath) override { return in().symlink(target, linkPath); }
     int openLockFile(const QString& path, int* error) override { return in().openLockFile(path, error); }
+    int openLockFileForReading(const QString& path, int* error) override
+    {
+        return in().openLockFileForReading(path, error);
+    }
     int lockExclusive(int fd) override { return in().lockExclusive(fd); }
 
 private:

@@ -263,6 +263,11 @@ int FileOps::openLockFile(const QString& path, int* error)
     return openRetrying(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, error);
 }
 
+int FileOps::openLockFileForReading(const QString& path, int* error)
+{
+    return openRetrying(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, error);
+}
+
 int FileOps::lockExclusive(int fd)
 {
     int returned = 0;

@@ -70,6 +70,10 @@ public:
     // never waiting (a named pipe); -1 and the error in *error when it cannot.
     // The caller checks what it opened.
     virtual int openLockFile(const QString& path, int* error);
+    // Opens an existing lock file for reading only (a file system that takes
+    // no writes), never through a link and never waiting; -1 and the error in
+    // *error when it cannot.
+    virtual int openLockFileForReading(const QString& path, int* error);
     // Takes the exclusive advisory lock of an open file without waiting
     // (flock: it belongs to this opening of the file and goes when it is
     // closed, or the process ends). EWOULDBLOCK when another opening holds it;

@@ -33,9 +33,22 @@ void IndexUpkeep::LoadIndexGlobal(std::shared_ptr<IndexObject> index)
     m_index = std::move(index);
 }
 
+bool IndexUpkeep::refusesRebuild()
+{
+    QString refused;
+    if (!m_store.refusesWriting(&refused)) {
+        return false;
+    }
+    NoticeRequest notice;
+    notice.message = tr("The index cannot be rebuilt.");
+    notice.explanation = refused;
+    m_dialogs.showNotice(notice);
+    return true;
+}
+
 bool IndexUpkeep::RebuildIndexFile(bool forceResave)
 {
-    if (m_rebuild) {
+    if (m_rebuild || refusesRebuild()) {
         return false;
     }
     IndexRebuild::Settings settings = m_settings ? m_settings() : IndexRebuild::Settings();
@@ -56,6 +69,9 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
 
 bool IndexUpkeep::RebuildIndexFile(bool resaveNotes, QString* error)
 {
+    if (m_store.refusesWriting(error)) {
+        return false;
+    }
     if (RebuildIndexFile(resaveNotes)) {
         return true;
     }

@@ -39,8 +39,11 @@ public:
     void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
 
     // Starts a rebuild and returns at once; forceResave re-saves every note.
-    // False when a rebuild is already running.
+    // False when a rebuild is already running, or refused (refusesRebuild).
     bool RebuildIndexFile(bool forceResave);
+    // True, after telling the user, when the notes folder takes no writes:
+    // a rebuild there could not file its index, so none begins.
+    bool refusesRebuild();
     // The loader's "Yes" to its rebuild question.
     bool RebuildIndexFile(bool resaveNotes, QString* error) override;
     // Kept until the rebuild ends, then handed on by documentsToOpen.

@@ -321,6 +321,15 @@ StartupRecovery::Result StartupRecovery::run()
     // What another program left unfinished may be running still: only the
     // program that holds the home settles it.
     // No home folder holds nothing to settle.
+    if (m_store.isReadOnly()) {
+        // Nothing can be finished or taken back on a disk that takes no
+        // changes; the first start that can write settles it.
+        if (QFileInfo::exists(QDir(m_store.homePath()).filePath(OperationLog::fileName()))) {
+            result.problems.append(tr("What was interrupted when the notes folder was last used stays as it is "
+                                      "until Quillmar opens it on a disk that takes changes."));
+        }
+        return result;
+    }
     if (!m_store.holdsHome()) {
         if (const HomeLock* lock = m_store.homeLock()) {
             result.problems.append(lock->refusalMessage());

@@ -26,6 +26,13 @@ QString quoted(const char* caption)
     return QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"');
 }
 
+// A notes home's own files: its documents folder or its index file.
+bool holdsNotesHome(const QString& folder)
+{
+    const QDir dir(folder);
+    return QFileInfo(dir.filePath(kDocumentsFolderName)).isDir() || QFileInfo(dir.filePath(indexFileName())).isFile();
+}
+
 bool makeLevel(FileOps& ops, const QString& path, QString* error)
 {
     const QFileInfo info(path);
@@ -232,10 +239,23 @@ QString NotesFolder::askForHomeFolder(const QString& message, const QString& lea
         return QString();
     }
     const QString chosen = QDir::cleanPath(*folder);
-    if (select && QFileInfo(chosen).fileName().compare(kHomeName, Qt::CaseInsensitive) == 0) {
+    // A folder that holds a notes home's own files is that home, whatever its name.
+    if (select
+        && (QFileInfo(chosen).fileName().compare(kHomeName, Qt::CaseInsensitive) == 0 || holdsNotesHome(chosen))) {
         return chosen + QLatin1Char('/');
     }
-    return chosen + QLatin1Char('/') + kHomeName + QLatin1Char('/');
+    const QString home = chosen + QLatin1Char('/') + kHomeName + QLatin1Char('/');
+    if (select && !QFileInfo::exists(home)) {
+        // The user meant notes they have: an empty home made instead is said.
+        NoticeRequest notice;
+        notice.icon = DialogIcon::Caution;
+        notice.message = tr("\"%1\" holds no notes folder, so Quillmar makes a new, empty one inside it: \"%2\".")
+                             .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(home));
+        notice.explanation = tr("To use the notes you have, select the folder that holds \"%1\" and \"%2\" instead.")
+                                 .arg(documentsFolderName(), indexFileName());
+        m_dialogs.showNotice(notice);
+    }
+    return home;
 }
 
 NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)

@@ -33,7 +33,10 @@ public:
     QString CheckForQuillmarFolder(bool useDefaultPlace);
 
     // The user's choice of another home folder ("Create New" or "Select"),
-    // ending with "/"; empty when a step was cancelled. Changes no setting and
+    // ending with "/"; empty when a step was cancelled. A selected folder
+    // named "Quillmar", or holding a notes home's own files (its documents
+    // folder, its index file), is the home; otherwise its child "Quillmar"
+    // is, and the user is told when that one is to be made. Changes no setting and
     // makes no folder: whoever moves the program there does. The question
     // asks message, its explanation leading with lead, so that one question
     // both warns and offers the choice.

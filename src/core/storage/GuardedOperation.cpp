@@ -41,6 +41,10 @@ bool GuardedOperation::ensureBegun(QString* error)
         m_operation = m_recovery.beginOperation();
     }
     if (!m_logged) {
+        if (m_store.refusesWriting(error)) {
+            m_unrecorded = true;
+            return false;
+        }
         if (!m_log.begin(m_operation, m_kind, error)) {
             m_unrecorded = true;
             return false;

@@ -3,6 +3,7 @@
 #include "core/files/FileOps.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -14,6 +15,8 @@ namespace {
 // What a holder writes is a few short lines; more is not read.
 constexpr qsizetype kMostRead = 1024;
 constexpr qsizetype kLongestHost = 255;
+// Rounds of taking, each ended by another program's change of the name.
+constexpr int kMostRounds = 8;
 
 bool keepsNoLocks(int error)
 {
@@ -30,6 +33,11 @@ QString printable(const QString& text)
         }
     }
     return kept.left(kLongestHost);
+}
+
+bool itemAt(const QString& path, struct stat* facts)
+{
+    return ::lstat(QFile::encodeName(path).constData(), facts) == 0;
 }
 
 } // namespace
@@ -53,53 +61,158 @@ HomeLock::~HomeLock()
     }
 }
 
+QString HomeLock::lockPath() const
+{
+    return QDir(m_homePath).filePath(fileName());
+}
+
 void HomeLock::take()
 {
-    const QString path = QDir(m_homePath).filePath(fileName());
-    // Something else under the lock's name (a link, a pipe) is put aside once:
-    // no Quillmar locks through it, since none opens it through a link or
-    // takes anything but a plain file.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int error = 0;
-        const int fd = m_ops.openLockFile(path, &error);
-        struct stat facts = {};
-        if (fd >= 0 && ::fstat(fd, &facts) != 0) {
-            error = errno;
-        }
-        const bool plainFile = fd >= 0 && error == 0 && S_ISREG(facts.st_mode);
-        if (!plainFile) {
-            if (fd >= 0) {
-                m_ops.close(fd);
-            }
-            const bool foreign = error == ELOOP || (fd >= 0 && error == 0);
-            if (foreign && attempt == 0 && m_ops.remove(path) == 0) {
-                continue;
-            }
-            m_state = State::Failed;
-            m_error = error != 0 ? error : EINVAL;
+    const QString path = lockPath();
+    // A round starts over only when another program changed the name under
+    // it, and each change of theirs ends with a lock file there.
+    for (int round = 0; round < kMostRounds; ++round) {
+        if (takeOnce(path) == Round::Done) {
             return;
         }
-        m_fd = fd;
-        const int locked = m_ops.lockExclusive(fd);
-        if (locked == 0 || keepsNoLocks(locked)) {
-            m_state = locked == 0 ? State::Held : State::Unlockable;
-            // A file with a second name is someone else's too: never written.
-            if (facts.st_nlink == 1) {
-                describeSelf();
-            }
-            return;
-        }
-        if (locked == EWOULDBLOCK || locked == EAGAIN) {
-            m_state = State::Taken;
-            readHolder();
-        } else {
-            m_state = State::Failed;
-            m_error = locked;
-        }
+    }
+    fail(path, EAGAIN);
+    m_cause = Cause::Contended;
+}
+
+HomeLock::Round HomeLock::takeOnce(const QString& path)
+{
+    int error = 0;
+    const int fd = m_ops.openLockFile(path, &error);
+    if (fd >= 0) {
+        return lockOpened(path, fd, true);
+    }
+    if (error == EROFS) {
+        return takeForReading(path);
+    }
+    if (error != ELOOP) {
+        return fail(path, error);
+    }
+    // A link: none of ours locks through it.
+    struct stat facts = {};
+    if (!itemAt(path, &facts) || !S_ISLNK(facts.st_mode)) {
+        return Round::Again;
+    }
+    return putAside(path, facts);
+}
+
+HomeLock::Round HomeLock::takeForReading(const QString& path)
+{
+    // No program can write here, so none needs keeping off; the lock of a
+    // read-only opening still tells a program that writes through another
+    // way in (a share writable elsewhere) that this one reads.
+    m_state = State::ReadOnly;
+    int error = 0;
+    const int fd = m_ops.openLockFileForReading(path, &error);
+    if (fd < 0) {
+        return Round::Done;
+    }
+    return lockOpened(path, fd, false);
+}
+
+HomeLock::Round HomeLock::lockOpened(const QString& path, int fd, bool writable)
+{
+    struct stat facts = {};
+    if (::fstat(fd, &facts) != 0) {
+        const int error = errno;
+        m_ops.close(fd);
+        return writable ? fail(path, error) : Round::Done;
+    }
+    if (!S_ISREG(facts.st_mode)) {
+        m_ops.close(fd);
+        // A pipe or a device is put aside where the disk takes changes.
+        return writable ? putAside(path, facts) : Round::Done;
+    }
+    const int locked = m_ops.lockExclusive(fd);
+    const bool taken = locked == EWOULDBLOCK || locked == EAGAIN;
+    if (locked != 0 && !taken && !keepsNoLocks(locked)) {
+        m_ops.close(fd);
+        return writable ? fail(path, locked) : Round::Done;
+    }
+    // The lock is on the file opened; the name may lead to another by now
+    // (a program put this one aside and made its own): this one keeps no one off.
+    struct stat named = {};
+    if (!itemAt(path, &named) || named.st_dev != facts.st_dev || named.st_ino != facts.st_ino) {
+        m_ops.close(fd);
+        return Round::Again;
+    }
+    m_fd = fd;
+    if (taken) {
+        m_state = State::Taken;
+        readHolder();
         m_ops.close(m_fd);
         m_fd = -1;
-        return;
+        return Round::Done;
     }
+    if (!writable) {
+        return Round::Done;
+    }
+    m_state = locked == 0 ? State::Held : State::Unlockable;
+    // A file with a second name is someone else's too: never written.
+    if (facts.st_nlink == 1) {
+        describeSelf();
+    }
+    return Round::Done;
+}
+
+HomeLock::Round HomeLock::putAside(const QString& path, const struct stat& seen)
+{
+    // Moved, not removed by name: a program that did the same a moment
+    // earlier may have made its lock file there since, and a removal by name
+    // would take that one away while its holder goes on.
+    QString aside;
+    for (int number = 1;; ++number) {
+        aside = QStringLiteral("%1.aside-%2-%3").arg(path).arg(QCoreApplication::applicationPid()).arg(number);
+        const int moved = m_ops.renameNoReplace(path, aside);
+        if (moved == 0) {
+            break;
+        }
+        if (moved == ENOENT) {
+            return Round::Again; // put aside by another program already
+        }
+        if (moved == EROFS) {
+            return takeForReading(path); // a link on a disk no program writes
+        }
+        if (moved != EEXIST || number >= kMostRounds) {
+            return fail(path, moved);
+        }
+    }
+    // Of the same kind too: a removed link's number may be a new file's already.
+    struct stat moved = {};
+    if (itemAt(aside, &moved) && moved.st_dev == seen.st_dev && moved.st_ino == seen.st_ino
+        && (moved.st_mode & S_IFMT) == (seen.st_mode & S_IFMT)) {
+        m_ops.remove(aside);
+        return Round::Again;
+    }
+    // Another program's lock file went with it: it goes back at once, unless
+    // a file stands at the name again (that file's holder checks, as this
+    // one's did: the one whose name it keeps holds the home).
+    if (m_ops.renameNoReplace(aside, path) != 0 && !S_ISREG(moved.st_mode)) {
+        m_ops.remove(aside);
+    }
+    return Round::Again;
+}
+
+HomeLock::Round HomeLock::fail(const QString& path, int error)
+{
+    m_state = State::Failed;
+    m_error = error != 0 ? error : EINVAL;
+    struct stat facts = {};
+    if (itemAt(path, &facts) && S_ISDIR(facts.st_mode)) {
+        m_cause = Cause::Folder;
+    } else if (itemAt(path, &facts) && !S_ISREG(facts.st_mode)) {
+        m_cause = Cause::OtherItem;
+    } else if (error == EACCES || error == EPERM) {
+        m_cause = Cause::Permission;
+    } else {
+        m_cause = Cause::Error;
+    }
+    return Round::Done;
 }
 
 void HomeLock::describeSelf()
@@ -145,6 +258,29 @@ QString HomeLock::refusalMessage() const
 {
     const QString home = QDir::toNativeSeparators(m_homePath);
     if (m_state == State::Failed) {
+        const QString lock = QDir::toNativeSeparators(lockPath());
+        switch (m_cause) {
+        case Cause::Folder:
+            return tr("The notes folder \"%1\" could not be locked for this Quillmar, so it is not used: a folder "
+                      "stands at \"%2\", the name of the file Quillmar locks so that one Quillmar at a time uses "
+                      "the notes folder.")
+                .arg(home, lock);
+        case Cause::OtherItem:
+            return tr("The notes folder \"%1\" could not be locked for this Quillmar, so it is not used: something "
+                      "other than a file stands at \"%2\", the name of the file Quillmar locks, and it could not be "
+                      "put aside (%3).")
+                .arg(home, lock, qt_error_string(m_error));
+        case Cause::Permission:
+            return tr("The notes folder \"%1\" could not be locked for this Quillmar, so it is not used: the "
+                      "folder's permissions do not let Quillmar make or open its lock file \"%2\" (%3).")
+                .arg(home, lock, qt_error_string(m_error));
+        case Cause::Contended:
+            return tr("The notes folder \"%1\" could not be locked for this Quillmar, so it is not used: other "
+                      "programs kept changing its lock file \"%2\".")
+                .arg(home, lock);
+        case Cause::Error:
+            break;
+        }
         return tr("The notes folder \"%1\" could not be locked for this Quillmar (%2), so it is not used.")
             .arg(home, qt_error_string(m_error));
     }
@@ -162,9 +298,39 @@ QString HomeLock::refusalMessage() const
              m_holder.since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
+QString HomeLock::remedy() const
+{
+    if (m_state != State::Failed) {
+        return tr("Quit the other Quillmar.");
+    }
+    const QString home = QDir::toNativeSeparators(m_homePath);
+    const QString lock = QDir::toNativeSeparators(lockPath());
+    switch (m_cause) {
+    case Cause::Folder:
+        return tr("Move or rename the folder \"%1\" (and what it holds) out of the way; Quillmar makes its lock "
+                  "file there itself.")
+            .arg(lock);
+    case Cause::OtherItem:
+        return tr("Remove or rename \"%1\"; Quillmar makes its lock file there itself.").arg(lock);
+    case Cause::Permission:
+        return tr("Let your user write in the notes folder \"%1\": check its owner and permissions.").arg(home);
+    case Cause::Contended:
+    case Cause::Error:
+        break;
+    }
+    return tr("Check the disk that holds the notes folder \"%1\".").arg(home);
+}
+
 QString HomeLock::unlockedMessage() const
 {
     return tr("The disk that holds the notes folder \"%1\" cannot lock files, so Quillmar cannot keep a second "
               "Quillmar from using the folder at the same time. Use this notes folder in one Quillmar at a time.")
+        .arg(QDir::toNativeSeparators(m_homePath));
+}
+
+QString HomeLock::readOnlyMessage() const
+{
+    return tr("The notes folder \"%1\" is on a disk that takes no changes (it is read-only), so Quillmar opens it "
+              "for reading only: its notes can be read, but nothing can be saved, deleted or changed in it.")
         .arg(QDir::toNativeSeparators(m_homePath));
 }

@@ -77,6 +77,24 @@ bool NoteStore::holdsHome()
     return m_lock && m_lock->allowsWriting();
 }
 
+bool NoteStore::isReadOnly() const
+{
+    return m_lock && m_lock->state() == HomeLock::State::ReadOnly;
+}
+
+bool NoteStore::refusesWriting(QString* error) const
+{
+    if (!isReadOnly()) {
+        return false;
+    }
+    if (error) {
+        *error = Messages::tr("Nothing was changed: the notes folder \"%1\" is on a disk that takes no changes (it "
+                              "is read-only).")
+                     .arg(QDir::toNativeSeparators(m_homePath));
+    }
+    return true;
+}
+
 NoteStore::~NoteStore()
 {
     // Operations that still wait stay unfinished if the write fails: the
@@ -172,6 +190,9 @@ void NoteStore::settleWriterFor(const QString& nativePath)
 
 bool NoteStore::beginOperation(OperationLog::Kind kind, QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     Q_ASSERT(!m_grouped);
     m_operation = m_recovery.beginOperation();
     m_leftBehind.clear();
@@ -259,6 +280,9 @@ void NoteStore::abandonOperation(bool copiesStay)
 
 bool NoteStore::beginResaveRun(QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     if (!m_resaveRun.isEmpty()) {
         return true;
     }
@@ -349,6 +373,9 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
                             const QByteArray& bytes,
                             QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     QString target;
     QString old;
     if (!resolve(newStoredPath, &target, error)) {
@@ -440,6 +467,9 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
 
 bool NoteStore::deleteNote(const QString& storedPath, QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     QString target;
     if (!resolve(storedPath, &target, error)) {
         return false;
@@ -476,6 +506,9 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
 
 bool NoteStore::makeFolder(const QString& storedFolderPath, QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     QString folder;
     if (!resolve(storedFolderPath, &folder, error)) {
         return false;
@@ -510,6 +543,9 @@ bool NoteStore::makeFolder(const QString& storedFolderPath, QString* error)
 
 void NoteStore::removeEmptiedFolders(const QString& storedFolderPath)
 {
+    if (isReadOnly()) {
+        return;
+    }
     QString folder;
     if (resolve(storedFolderPath, &folder, nullptr)) {
         removeEmptiedNoteFolders(m_ops, m_docsPath, folder);
@@ -518,6 +554,10 @@ void NoteStore::removeEmptiedFolders(const QString& storedFolderPath)
 
 FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move)
 {
+    QString refused;
+    if (refusesWriting(&refused)) {
+        return FileResult::failed(refused);
+    }
     QString folder;
     QString why;
     if (!resolve(storedFolderPath, &folder, &why)) {
@@ -565,6 +605,9 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
 
 bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     QString stored;
     if (!resolve(storedPath, &stored, error)) {
         return false;
@@ -673,22 +716,34 @@ bool NoteStore::writeIndex(const QByteArray& bytes, QString* error, bool copyHel
 
 bool NoteStore::writeFile(const QString& nativePath, const QByteArray& bytes, QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     settleWriterFor(nativePath);
     return writeAtomically(m_ops, nativePath, bytes, error);
 }
 
 bool NoteStore::makeFolders(const QString& nativeFolderPath)
 {
+    if (isReadOnly()) {
+        return false;
+    }
     return m_ops.makeFolder(nativeFolderPath) == 0;
 }
 
 bool NoteStore::moveFile(const QString& fromPath, const QString& toPath)
 {
+    if (isReadOnly()) {
+        return false;
+    }
     return m_ops.rename(fromPath, toPath) == 0;
 }
 
 bool NoteStore::removeFile(const QString& nativePath, QString* error)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     const int failure = m_ops.remove(nativePath);
     if (failure == 0) {
         return true;
@@ -701,11 +756,17 @@ bool NoteStore::removeFile(const QString& nativePath, QString* error)
 
 bool NoteStore::removeEmptyFolder(const QString& nativeFolderPath)
 {
+    if (isReadOnly()) {
+        return false;
+    }
     return m_ops.removeFolder(nativeFolderPath) == 0;
 }
 
 void NoteStore::removeEmptiedFoldersAt(const QString& nativeFolderPath)
 {
+    if (isReadOnly()) {
+        return;
+    }
     removeEmptiedNoteFolders(m_ops, m_docsPath, nativeFolderPath);
 }
 
@@ -757,6 +818,9 @@ bool NoteStore::replaceIndexFile(const QString& indexPath,
                                  bool copyHeldByCaller,
                                  QString* unrecorded)
 {
+    if (refusesWriting(error)) {
+        return false;
+    }
     settleWriterFor(indexPath);
     const auto notAsWritten = [&] {
         if (error) {

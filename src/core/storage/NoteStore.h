@@ -55,11 +55,18 @@ public:
 
     // Whether this store may write its notes home: it holds the home's lock
     // (HomeLock), taken as the store opened or, when the home folder was not
-    // there yet, now. False while another program holds it: the store's
-    // owner then writes nothing there (and start-up recovery acts on nothing).
+    // there yet, now. False while another program holds it, and on a home
+    // that is read only (isReadOnly): the store's owner then writes nothing
+    // there (and start-up recovery acts on nothing).
     bool holdsHome();
     // The home's lock as it stands: null while there is no home folder.
     const HomeLock* homeLock() const { return m_lock.get(); }
+    // Whether the home lies on a disk that takes no changes: it is read, and
+    // every write of the store refuses at once (refusesWriting) with one plain
+    // message, changing nothing.
+    bool isReadOnly() const;
+    // True, with the message in *error, when the store writes nothing.
+    bool refusesWriting(QString* error) const;
 
     const QString& docsPath() const { return m_docsPath; }
     const QString& homePath() const { return m_homePath; }

@@ -120,20 +120,27 @@ bool App::openNotesHome()
     for (;;) {
         NoteStore& store = noteStore();
         const HomeLock* lock = store.homeLock();
-        if (store.holdsHome()) {
-            if (lock && lock->state() == HomeLock::State::Unlockable) {
+        if (store.holdsHome() || store.isReadOnly()) {
+            // Said once, as the home opens: the store stays open for the run.
+            const bool readOnly = store.isReadOnly();
+            if (lock && (readOnly || lock->state() == HomeLock::State::Unlockable)
+                && m_toldOfHome != lock->homePath()) {
                 NoticeRequest notice;
                 notice.icon = DialogIcon::Caution;
-                notice.message = lock->unlockedMessage();
+                notice.message = readOnly ? lock->readOnlyMessage() : lock->unlockedMessage();
                 dialogs().showNotice(notice);
+                m_toldOfHome = lock->homePath();
             }
             return true;
         }
         ChoiceRequest choice;
         choice.icon = DialogIcon::Stop;
         choice.message = lock ? lock->refusalMessage() : tr("The notes folder could not be opened.");
-        choice.explanation = tr("This Quillmar has changed nothing in the notes folder. Quit the other Quillmar and "
-                                "choose \"Try Again\", or quit this one.");
+        choice.explanation = lock
+            ? tr("This Quillmar has changed nothing in the notes folder. %1 Then choose \"Try Again\", or quit "
+                 "this one.")
+                  .arg(lock->remedy())
+            : tr("This Quillmar has changed nothing in the notes folder. Choose \"Try Again\", or quit this one.");
         choice.buttons
             = { { Answer::TryAgain, QStringLiteral("Try Again") }, { Answer::Cancel, QStringLiteral("Quit") } };
         choice.cancelButton = Answer::Cancel;

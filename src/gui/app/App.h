@@ -253,8 +253,10 @@ private:
     bool openUntilSplash();
     void openAfterSplash();
     // Opens the store of the notes home the settings name, which holds the
-    // home's lock. While another Quillmar holds it, the user tries again or
-    // quits (false): this start writes nothing into that home.
+    // home's lock. While another Quillmar holds it, or the lock cannot be
+    // taken, the user tries again or quits (false): this start writes nothing
+    // into that home. A home on a disk that takes no changes opens for
+    // reading, with a caution the first time.
     bool openNotesHome();
     void recordMinimized(QWidget* window);
 
@@ -262,6 +264,7 @@ private:
     std::unique_ptr<FileOps> m_fileOps;
     std::unique_ptr<NoteStore> m_noteStore; // on m_fileOps
     std::unique_ptr<HomeLock> m_handedLock; // for the next store
+    QString m_toldOfHome; // the home whose caution the user has seen
     WindowRegistry m_registry;
     std::unique_ptr<WindowMenuController> m_windowMenu;
     OpenEventHooks m_openHooks;

@@ -100,6 +100,10 @@ void MainWindowIndexCommands::reload()
 
 void MainWindowIndexCommands::rebuild(bool resaveNotes)
 {
+    // Refused before the shown notes or the load are let go of.
+    if (IndexUpkeep* upkeep = m_window.loading().upkeep(); upkeep && upkeep->refusesRebuild()) {
+        return;
+    }
     if (!leaveShownNotes()) {
         return;
     }

@@ -146,6 +146,14 @@ bool MainWindowLoading::switchFolder(const QString& homePath, const std::functio
     m_app.QuillmarFolderPath = homePath;
     m_app.QuillmarDocsPath = homePath + NotesFolder::documentsFolderName();
     NoteStore& store = m_app.noteStore();
+    if (store.isReadOnly()) {
+        // A rebuild could not file its index on a disk that takes no changes:
+        // the folder's own index is read, as at a start.
+        if (beforeRebuild) {
+            beforeRebuild();
+        }
+        return startLoad();
+    }
     m_window.saving().watchIndexWriter(store);
     makeUpkeep(store);
     m_upkeep->LoadIndexGlobal(std::make_shared<IndexObject>(&m_app.noteCipher()));

@@ -36,7 +36,8 @@ public:
     // Moves to the notes home folder homePath (ending with "/"), with no load
     // or rebuild running: the old folder's index writes finish and its store
     // goes, the settings name the new folder, its store finishes what a crash
-    // interrupted there, and a rebuild fills an empty index from its notes.
+    // interrupted there, and a rebuild fills an empty index from its notes
+    // (a folder on a disk that takes no changes has its index file read).
     // beforeRebuild runs just before the rebuild starts. False, with nothing
     // changed, when a load or rebuild runs.
     bool switchFolder(const QString& homePath, const std::function<void()>& beforeRebuild);

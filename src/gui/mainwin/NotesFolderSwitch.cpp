@@ -97,10 +97,11 @@ bool NotesFolderSwitch::makeFolders(const QString& homePath)
 bool NotesFolderSwitch::takeLock(const QString& homePath)
 {
     auto lock = std::make_unique<HomeLock>(m_app.fileOps(), homePath);
-    if (lock->allowsWriting()) {
-        if (lock->state() == HomeLock::State::Unlockable) {
+    if (lock->allowsReading()) {
+        if (lock->state() == HomeLock::State::Unlockable || lock->state() == HomeLock::State::ReadOnly) {
             NoticeRequest notice;
-            notice.message = lock->unlockedMessage();
+            notice.message
+                = lock->state() == HomeLock::State::ReadOnly ? lock->readOnlyMessage() : lock->unlockedMessage();
             notice.icon = DialogIcon::Caution;
             m_app.dialogs().showNotice(notice);
         }

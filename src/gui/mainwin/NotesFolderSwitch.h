@@ -20,7 +20,8 @@ class MainWindow;
 // folders and the help window, and a rebuild fills the lists from the new
 // folder's notes. The old folder's files stay where they are. A folder that
 // another Quillmar holds is refused before anything is let go of: the user is
-// told who holds it, and the current folder stays in use.
+// told who holds it, and the current folder stays in use. One on a disk that
+// takes no changes is moved to for reading, with a caution.
 class NotesFolderSwitch
 {
     Q_DECLARE_TR_FUNCTIONS(NotesFolderSwitch)
