@@ -19,6 +19,7 @@
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
@@ -40,6 +41,9 @@ constexpr qsizetype kFilingBatch = 8192;
 constexpr qint64 kUnwrittenBound = qint64(16) << 20;
 // How often the filing hands back what the reading freed.
 constexpr std::chrono::milliseconds kGiveBackEvery(250);
+// The longest the GUI thread applies notes only indexed before it returns
+// to the event loop.
+constexpr std::chrono::milliseconds kSliceTime(20);
 // A waiting worker looks at the cancel token this often.
 constexpr std::chrono::milliseconds kRoomCheck(20);
 
@@ -196,6 +200,10 @@ void IndexRebuild::start()
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
     m_finished = std::make_shared<FinishedItems>();
     m_nextItem = 0;
+    m_ready = {};
+    m_readyAt = 0;
+    m_listed = false;
+    m_sliceQueued = false;
     m_position = 0;
     m_lastPosition = -1;
     m_shownPosition = -1;
@@ -276,14 +284,98 @@ void IndexRebuild::scanned()
         m_store.removeFile(leftover, nullptr);
     }
     m_lastPosition = int(m_scan.noteFiles.size()) - 1;
-    // Every item is read now: what is not yet taken is.
-    takeFinished();
-    m_finished.reset();
+    m_listed = true;
     releaseInBackground(found.reads);
-    if (m_token->isCanceled()) {
-        cancelRun();
+    // Every item is read now: what is not yet applied is, slice by slice.
+    takeFinished();
+}
+
+void IndexRebuild::takeFinished()
+{
+    if (!m_running || !m_finished) {
         return;
     }
+    {
+        const std::lock_guard held(m_finished->lock);
+        m_finished->wakePosted = false;
+        for (auto at = m_finished->items.find(m_nextItem); at != m_finished->items.end();
+             at = m_finished->items.find(++m_nextItem)) {
+            m_ready.append(std::move(*at));
+            m_finished->items.erase(at);
+        }
+        m_finished->nextItem = m_nextItem;
+    }
+    m_finished->room.notify_all();
+    if (!m_ready.isEmpty() || m_listed) {
+        queueSlice();
+    }
+}
+
+void IndexRebuild::queueSlice()
+{
+    // One slice waits at a time, queued after the last one ended: what the
+    // user did meanwhile (a Cancel) comes first.
+    if (!std::exchange(m_sliceQueued, true)) {
+        QMetaObject::invokeMethod(this, &IndexRebuild::applySlice, Qt::QueuedConnection);
+    }
+}
+
+void IndexRebuild::applySlice()
+{
+    m_sliceQueued = false;
+    if (!m_running || !m_finished) {
+        return;
+    }
+    if (m_applying) {
+        // Queued from a modal loop inside a save: the slice that runs queues
+        // the next once it is over.
+        m_calledWhileApplying = true;
+        return;
+    }
+    // A slice ends after a note written again (a whole save) or after a
+    // while of notes only indexed.
+    QElapsedTimer slice;
+    slice.start();
+    m_applying = true;
+    m_calledWhileApplying = false;
+    while (!m_ready.isEmpty() && !m_token->isCanceled()) {
+        QList<RebuildNoteFiles::Read>& part = m_ready.first();
+        const int saves = m_saves;
+        if (m_readyAt < part.size()) {
+            applyNote(part[m_readyAt++], m_position++);
+        }
+        if (m_readyAt >= part.size()) {
+            // What is left of each read once applied is its path and the
+            // room of its record: it goes now, not with the run.
+            m_ready.removeFirst();
+            m_readyAt = 0;
+        }
+        if (m_saves != saves || slice.elapsed() >= kSliceTime.count()) {
+            break;
+        }
+    }
+    m_applying = false;
+    if (m_token->isCanceled()) {
+        // Stopped between two notes; the run ends once the listing is over.
+        if (m_listed) {
+            releaseInBackground(m_ready);
+            m_readyAt = 0;
+            m_finished.reset();
+            cancelRun();
+        }
+        return;
+    }
+    handOn(false);
+    if (!m_ready.isEmpty() || m_calledWhileApplying) {
+        queueSlice();
+    } else if (m_listed) {
+        allApplied();
+    }
+}
+
+void IndexRebuild::allApplied()
+{
+    m_finished.reset();
     if (m_position > 0 && m_shownPosition != m_position - 1) {
         // The last note's count, which could not be told as the last while
         // the listing went on.
@@ -297,36 +389,6 @@ void IndexRebuild::scanned()
         return;
     }
     finishRun();
-}
-
-void IndexRebuild::takeFinished()
-{
-    if (!m_running || !m_finished) {
-        return;
-    }
-    QList<QList<RebuildNoteFiles::Read>> ready;
-    {
-        const std::lock_guard held(m_finished->lock);
-        m_finished->wakePosted = false;
-        for (auto at = m_finished->items.find(m_nextItem); at != m_finished->items.end();
-             at = m_finished->items.find(++m_nextItem)) {
-            ready.append(std::move(*at));
-            m_finished->items.erase(at);
-        }
-        m_finished->nextItem = m_nextItem;
-    }
-    m_finished->room.notify_all();
-    for (QList<RebuildNoteFiles::Read>& part : ready) {
-        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
-            applyNote(part[i], m_position++);
-        }
-        // What is left of each read once applied is its path and the room
-        // of its record: it goes now, not with the run.
-        part = {};
-    }
-    if (!m_token->isCanceled()) {
-        handOn(false);
-    }
 }
 
 void IndexRebuild::handOn(bool last)
@@ -597,6 +659,7 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
     const bool watching = m_store.isWatchingNoteChanges();
     m_store.setWatchingNoteChanges(false);
     const std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
+    ++m_saves;
     m_store.setWatchingNoteChanges(watching);
     QString written;
     if (!saved || !resolveStoredPath(m_settings.docsPath, saved->Path, &written, nullptr)) {
