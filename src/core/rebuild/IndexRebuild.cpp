@@ -3,6 +3,7 @@
 #include "core/app/PathResolver.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/index/EntryTextPool.h"
@@ -218,6 +219,7 @@ void IndexRebuild::start()
     m_index->Initialize();
     m_texts = std::make_shared<EntryTextPool>();
     m_file = m_store.beginIndexFile(m_settings.indexPath);
+    m_vouched = std::make_unique<IndexFileCheck::Pieces>();
     m_writer = std::make_unique<SerialThread>();
     m_filer = std::make_unique<SerialThread>();
     const QString docsPath = m_settings.docsPath;
@@ -410,6 +412,7 @@ void IndexRebuild::handOn(bool last)
         }
         m_writer->post([this,
                         file = m_file.get(),
+                        vouched = m_vouched.get(),
                         token = m_token,
                         flow = m_finished,
                         counted,
@@ -426,6 +429,7 @@ void IndexRebuild::handOn(bool last)
                 if (token->isCanceled() || !file->append(entry)) {
                     return;
                 }
+                vouched->append(entry);
             }
             if (last && file->close()) {
                 m_fileWhole = true;
@@ -548,6 +552,12 @@ void IndexRebuild::finishRun()
     QString error;
     QString unrecorded;
     const bool written = writeIndex(&error, &unrecorded);
+    if (written && m_headWritten) {
+        // Made of the writer's own entries: the first save after the run
+        // starts from the file without reading it through.
+        m_vouched->vouch();
+    }
+    m_vouched.reset();
     if (written && unrecorded.isEmpty()) {
         // The file in place holds the notes the run wrote again.
         m_store.endResaveRun(&unrecorded);

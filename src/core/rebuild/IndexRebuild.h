@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/DialogSeam.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/model/NoteItem.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
@@ -241,6 +242,8 @@ private:
     // The new index file, written as the entries come on a thread of its
     // own, and the new index, filed on another.
     std::unique_ptr<StreamedAtomicWrite> m_file;
+    // What the file's writer wrote, to vouch for the file once in place.
+    std::unique_ptr<IndexFileCheck::Pieces> m_vouched;
     std::unique_ptr<SerialThread> m_writer;
     std::unique_ptr<SerialThread> m_filer;
     // Handed to filing, not yet taken by it.
