@@ -8,8 +8,11 @@
 // and the start after 100 saves whose index write a crash cut off (made with
 // the writer held, the folder copied beside it as the crash leaves it, then
 // started there: the roll-forward, then the load; the copy goes afterwards).
-// Fails when the written index or that start does not hold the running
-// index's notes.
+// Then the memory of a save: the most the process held while each of 8
+// updates was saved and its index write ran, over what it held before
+// (VmHWM, its peak reset before each save, less VmRSS), and what each made
+// the process read and write through the system's calls. Fails when the
+// written index or that start does not hold the running index's notes.
 //
 //   bench_saving <home folder>
 #include "SilentDialogs.h"
@@ -43,20 +46,26 @@ double msSince(const QElapsedTimer& clock, qint64 startNs)
     return double(clock.nsecsElapsed() - startNs) / 1e6;
 }
 
-// What this process (every thread) has made the disk write so far: the
-// kernel's "write_bytes" (bytes sent towards the storage layer), or -1.
-qint64 diskBytesWritten()
+// A number of a /proc file's line that starts with field, or -1.
+qint64 procField(const char* file, QByteArrayView field)
 {
-    QFile io(QStringLiteral("/proc/self/io"));
+    QFile io(QString::fromLatin1(file));
     if (!io.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("write_bytes:")) {
-            return line.mid(12).trimmed().toLongLong();
+        if (line.startsWith(field)) {
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
         }
     }
     return -1;
+}
+
+// What this process (every thread) has made the disk write so far: the
+// kernel's "write_bytes" (bytes sent towards the storage layer), or -1.
+qint64 diskBytesWritten()
+{
+    return procField("/proc/self/io", "write_bytes:");
 }
 
 QString kilobytes(qint64 bytes)
@@ -94,6 +103,45 @@ bool copyAsCrashed(const QString& from, const QString& to, const QString& docs)
 }
 
 using NoView = SilentLoaderView;
+
+// What one save cost beyond the program's rest: the peak of its memory over
+// what it held before, in kB, and the bytes it read and wrote through the
+// system's calls (the kernel's rchar and wchar, page cache included).
+struct SaveCost
+{
+    bool saved = false;
+    qint64 peakKb = -1;
+    qint64 read = -1;
+    qint64 written = -1;
+};
+
+// Starts the kernel's peak afresh at what the process holds now.
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+template <typename Save> SaveCost measuredSave(NoteStore& store, Save save)
+{
+    SaveCost cost;
+    store.waitForIndexWrites();
+    const bool reset = resetPeak();
+    const qint64 rest = procField("/proc/self/status", "VmRSS:");
+    const qint64 read = procField("/proc/self/io", "rchar:");
+    const qint64 written = procField("/proc/self/io", "wchar:");
+    if (!save()) {
+        return cost;
+    }
+    cost.saved = true;
+    store.waitForIndexWrites();
+    if (reset && rest >= 0) {
+        cost.peakKb = procField("/proc/self/status", "VmHWM:") - rest;
+    }
+    cost.read = read < 0 ? -1 : procField("/proc/self/io", "rchar:") - read;
+    cost.written = written < 0 ? -1 : procField("/proc/self/io", "wchar:") - written;
+    return cost;
+}
 
 // A start-up on the folder of store as the program makes it: the loader
 // finishes or takes back what the operation log holds (recovery: the time
@@ -163,13 +211,23 @@ int main(int argc, char** argv)
     // time until the written index file holds it.
     FakeNoteWindow fresh
         = FakeNoteWindow::make(QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version"));
-    qint64 at = clock.nsecsElapsed();
-    qint64 disk = diskBytesWritten();
-    const std::optional<NoteItem> saved = fresh.saveNewWith(saver);
-    const double newSave = msSince(clock, at);
-    store.waitForIndexWrites();
-    const double newWritten = msSince(clock, at);
-    const qint64 newDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
+    qint64 at = 0;
+    qint64 disk = 0;
+    std::optional<NoteItem> saved;
+    double newSave = 0;
+    double newWritten = 0;
+    qint64 newDisk = 0;
+    // The first save after the start also measures the room in the index file.
+    const SaveCost firstCost = measuredSave(store, [&] {
+        at = clock.nsecsElapsed();
+        disk = diskBytesWritten();
+        saved = fresh.saveNewWith(saver);
+        newSave = msSince(clock, at);
+        store.waitForIndexWrites();
+        newWritten = msSince(clock, at);
+        newDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
+        return saved.has_value();
+    });
     const qint64 newSize = saved ? fileSize(store, saved->Path) : 0;
     if (!saved) {
         out << "the save failed: " << saver.errorString() << "\n";
@@ -271,6 +329,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The memory of a save, update after update.
+    QList<SaveCost> costs;
+    {
+        NoteItem shown = *updated;
+        for (int i = 0; i < 8; ++i) {
+            FakeNoteWindow w = FakeNoteWindow::make(
+                QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("Version %1").arg(i + 3));
+            costs.append(measuredSave(store, [&] {
+                const std::optional<NoteItem> made = w.updateWith(saver, shown);
+                if (made) {
+                    shown = *made;
+                }
+                return made.has_value();
+            }));
+            if (!costs.last().saved) {
+                out << "a measured update failed: " << saver.errorString() << "\n";
+                return 1;
+            }
+        }
+    }
+
     out << "| Saving | GUI thread | until the index file holds it | disk written (the notes' own size) |\n"
            "|---|---|---|---|\n";
     out << QStringLiteral("| one new note | %1 ms | %2 ms | %3 (%4) |\n")
@@ -296,6 +375,33 @@ int main(int argc, char** argv)
                .arg(crashedStart.total / normal.total, 0, 'f', 2)
                .arg(normal.total, 0, 'f', 1)
                .arg(crashedStart.notes);
+    const auto mib
+        = [](qint64 kb) { return kb < 0 ? QStringLiteral("n/a") : QString::number(double(kb) / 1024.0, 'f', 1); };
+    out << "\n| Memory of a save | peak over the program's rest (VmHWM) | read per save | written per "
+           "save | index file |\n"
+           "|---|---|---|---|---|\n";
+    qint64 largest = -1;
+    QStringList peaks;
+    qint64 read = 0;
+    qint64 written = 0;
+    for (const SaveCost& cost : std::as_const(costs)) {
+        largest = std::max(largest, cost.peakKb);
+        peaks.append(mib(cost.peakKb));
+        read += cost.read;
+        written += cost.written;
+    }
+    out << QStringLiteral("| the first save after the start (a new note) | %1 MiB (target ≤ 10) | %2 | %3 | %4 |\n")
+               .arg(mib(firstCost.peakKb),
+                    kilobytes(firstCost.read),
+                    kilobytes(firstCost.written),
+                    kilobytes(QFileInfo(store.indexFilePath()).size()));
+    out << QStringLiteral("| 8 updates, one after another | %1 MiB at most (each: %2 MiB; target ≤ 10) | %3 | %4 | %5 "
+                          "|\n")
+               .arg(mib(largest),
+                    peaks.join(QStringLiteral(", ")),
+                    kilobytes(read / costs.size()),
+                    kilobytes(written / costs.size()),
+                    kilobytes(QFileInfo(store.indexFilePath()).size()));
     if (!dialogs.notices.isEmpty()) {
         out << "notices: " << dialogs.notices.join(QStringLiteral("; ")) << "\n";
     }

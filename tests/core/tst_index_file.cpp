@@ -3,6 +3,7 @@
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
+#include "core/storage/IndexFilePatch.h"
 #include "core/storage/NoteStore.h"
 #include "support/IndexTestNotes.h"
 
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void damaged();
     void emptyIsNoEntries();
     void aLoadedFileNeedsNoSecondReading();
+    void aPatchVouchesForWhatItMakes_data();
+    void aPatchVouchesForWhatItMakes();
     void commentsBetweenEntries();
     void sinkTakesEveryEntryOnce_data();
     void sinkTakesEveryEntryOnce();
@@ -258,6 +261,55 @@ void TestIndexFile::aLoadedFileNeedsNoSecondReading()
     QVERIFY(IndexFileReader::readFile(path, &contents, nullptr));
 
     QVERIFY(IndexFileCheck::isKnownSound(bytes));
+}
+
+void TestIndexFile::aPatchVouchesForWhatItMakes_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QList<qint64>>("blanks"); // offset, length, ...
+    QTest::addColumn<qint64>("tailOffset");
+    QTest::addColumn<qsizetype>("tailSize");
+    QTest::newRow("a small file") << qsizetype(1000) << QList<qint64> { 5, 10 } << qint64(900) << qsizetype(3);
+    QTest::newRow("a blank across two parts")
+        << qsizetype(200000) << QList<qint64> { 65530, 20 } << qint64(-1) << qsizetype(0);
+    QTest::newRow("blanks in two parts, the file growing")
+        << qsizetype(200000) << QList<qint64> { 10, 5, 70000, 100 } << qint64(100000) << qsizetype(170000);
+    QTest::newRow("the file cut shorter")
+        << qsizetype(200000) << QList<qint64> { 140000, 9000 } << qint64(150000) << qsizetype(10);
+    QTest::newRow("the tail from a part's start")
+        << qsizetype(200000) << QList<qint64>() << qint64(131072) << qsizetype(5);
+}
+
+// A file changed in place is never made in memory: what the change makes of
+// its bytes is known sound all the same, part by part.
+void TestIndexFile::aPatchVouchesForWhatItMakes()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QList<qint64>, blanks);
+    QFETCH(qint64, tailOffset);
+    QFETCH(qsizetype, tailSize);
+    const QByteArray stamp = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + QTest::currentDataTag();
+    QByteArray bytes;
+    while (bytes.size() < size) {
+        bytes += stamp + QByteArray::number(bytes.size()) + '\n';
+    }
+    bytes.truncate(size);
+    IndexFilePatch patch;
+    patch.oldSize = size;
+    for (qsizetype i = 0; i + 1 < blanks.size(); i += 2) {
+        patch.blanks.append({ blanks.at(i), blanks.at(i + 1) });
+    }
+    patch.tailOffset = tailOffset;
+    patch.tail = QByteArray(tailSize, 't') + stamp;
+    patch.tail.truncate(tailSize);
+    QVERIFY(patch.fits(size));
+    QByteArray made = bytes;
+    patch.applyTo(made);
+    QVERIFY(!IndexFileCheck::isKnownSound(made));
+
+    IndexFileCheck::vouchForPatched(bytes, patch);
+    QVERIFY(IndexFileCheck::isKnownSound(made));
+    QVERIFY(!IndexFileCheck::isKnownSound(bytes));
 }
 
 void TestIndexFile::emptyIsNoEntries()

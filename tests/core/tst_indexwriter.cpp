@@ -1,6 +1,7 @@
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/indexfile/IndexEntryEdits.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileSlack.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/storage/InPlaceIndexWrite.h"
@@ -364,6 +365,9 @@ private Q_SLOTS:
         QCOMPARE(replaced, 0);
         QCOMPARE(inodeOf(indexPath), inode);
         QVERIFY(!QFileInfo::exists(InPlaceIndexWrite::recordPath(indexPath)));
+        // Changed in place, never made whole in memory, the file is known
+        // sound: the next save does not read it through.
+        QVERIFY(IndexFileCheck::isKnownSound(bytesNow(indexPath)));
         QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(fx.index));
         QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(*IndexAgreement::rebuildOf(fx.docs, nullptr)));
         // Note files, their log records and the index's changes, a few kilobytes a save.

@@ -1,4 +1,5 @@
 #include "core/index/IndexObject.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -825,6 +826,8 @@ private Q_SLOTS:
         const QByteArray written = TestFiles::contents(m_indexPath);
         QVERIFY2(written.size() > 4 * (qsizetype(4) << 20), qPrintable(QString::number(written.size())));
         QVERIFY(written == IndexFileCombiner::joinEntries(entries, IndexFileWriter::currentVersion()));
+        // The first save after the rebuild starts from its file unread.
+        QVERIFY(IndexFileCheck::isKnownSound(written));
         const IndexObject* rebuilt = rig.upkeep.thisIndex();
         QCOMPARE(rebuilt->pathsList(), expected.pathsList());
         QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());

@@ -1,5 +1,6 @@
 #include "core/files/FileOps.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void earlyNoteIsWrittenInTheCurrentFormat();
     void encryptedNoteStaysSealedInTheIndex();
     void cancelledRunLeavesItsNotesInTheIndexInUse();
+    void cancelPressedBetweenTwoSavesStopsTheRun();
 };
 
 void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
@@ -189,6 +191,88 @@ void TestRebuildResave::cancelledRunLeavesItsNotesInTheIndexInUse()
     const QByteArray index = TestFiles::contents(rig.store.indexFilePath());
     QVERIFY(index.contains(QFileInfo(written).fileName().toUtf8()));
     QVERIFY(!index.contains("Reply.brevix"));
+    QVERIFY(!QFileInfo::exists(rig.store.operationLog().filePath()));
+}
+
+// "Index and Notes" over one folder of notes, whose reads all come at once:
+// a Cancel pressed as the second note is written reaches the run from the
+// event loop before a third is written. The notes written stay written, the
+// others are untouched, and the index in use and its file agree with the files.
+void TestRebuildResave::cancelPressedBetweenTwoSavesStopsTheRun()
+{
+    Rig rig;
+    constexpr int kNotes = 6;
+    const QString folder = rig.docs + QStringLiteral("/Letters/Aunt May/");
+    QStringList paths;
+    for (int n = 1; n <= kNotes; ++n) {
+        const QString name = QStringLiteral("Reply %1.Quillmo").arg(n);
+        paths.append(QStringLiteral(":Letters:Aunt May:") + name);
+        TestFiles::write(folder + name, RebuildFixture::noteFile("Letters", "Aunt May", paths.last()));
+    }
+    QVERIFY(rig.rebuild());
+    QCOMPARE(rig.upkeep.thisIndex()->dList().size(), qsizetype(kNotes));
+    QVERIFY(rig.store.waitForIndexWrites());
+
+    // The progress window's Cancel, pressed as the second note is written:
+    // a click is an event, taken once the rebuild hands the event loop a turn.
+    int saves = 0;
+    IndexRebuild::Hooks hooks;
+    const auto resave = resaveThroughWriter(rig.saver);
+    hooks.resaveNote = [&](const NoteItem& note, QString* error) {
+        if (++saves == 2) {
+            QMetaObject::invokeMethod(
+                &rig.upkeep, [&rig] { rig.view.token->cancel(); }, Qt::QueuedConnection);
+        }
+        return resave(note, error);
+    };
+    rig.upkeep.setRebuildHooks(hooks);
+    QSignalSpy done(&rig.upkeep, &IndexUpkeep::rebuildFinished);
+    QVERIFY(rig.upkeep.RebuildIndexFile(true));
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(saves, 2);
+    QCOMPARE(rig.dialogs.notices.size(), 1);
+    QVERIFY(rig.dialogs.notices.first().message.contains(QStringLiteral("cancelled")));
+
+    // The first two notes are written again (and named by their title), the
+    // later ones are as they were.
+    QHash<QString, QString> modified;
+    QStringList untouched;
+    int written = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const std::optional<NoteItem> note = NoteFileParser::parseNoteFile(TestFiles::contents(folder + name)).item;
+        QVERIFY(note);
+        modified.insert(QStringLiteral(":Letters:Aunt May:") + name, note->ModDateNum);
+        if (note->SaveCtr == 0) {
+            untouched.append(name);
+        } else {
+            ++written;
+        }
+    }
+    QCOMPARE(written, 2);
+    QCOMPARE(untouched,
+             QStringList({ QStringLiteral("Reply 3.Quillmo"),
+                           QStringLiteral("Reply 4.Quillmo"),
+                           QStringLiteral("Reply 5.Quillmo"),
+                           QStringLiteral("Reply 6.Quillmo") }));
+
+    // The index in use, and the index file once its edit is written, hold
+    // every note as its file now is; the run is off the operation log.
+    QVERIFY(rig.store.waitForIndexWrites());
+    IndexObject fromFile;
+    QVERIFY(ParsedEntryBuilder::fillAsLoaded(fromFile, rig.store.indexFilePath(), rig.docs, nullptr));
+    const QList<const IndexObject*> indexes { rig.upkeep.thisIndex(), &fromFile };
+    for (const IndexObject* index : indexes) {
+        QStringList indexed = index->pathsList();
+        indexed.sort();
+        QStringList files = modified.keys();
+        files.sort();
+        QCOMPARE(indexed, files);
+        for (const dObjectPtr& entry : index->dList()) {
+            QVERIFY(modified.contains(entry->Path));
+            QCOMPARE(QString(entry->ModDateNum), modified.value(entry->Path));
+        }
+    }
     QVERIFY(!QFileInfo::exists(rig.store.operationLog().filePath()));
 }
 

@@ -161,7 +161,10 @@ qsizetype findPathName(QByteArrayView bytes, qsizetype from)
 // element whose bytes are one of keyOf's stands (matches, in file order),
 // and how every "Path" element is written. A "Path" text holds no "<", so an
 // element ends at the first "</Path>" after its start tag.
-PathScan scanPaths(QByteArrayView bytes, const QHash<QByteArray, int>& keyOf, QList<QList<qsizetype>>* matches)
+PathScan scanPaths(QByteArrayView bytes,
+                   const QHash<QByteArray, int>& keyOf,
+                   QList<QList<qsizetype>>* matches,
+                   const std::function<void(qsizetype)>& passed)
 {
     constexpr QByteArrayView name("Path");
     PathScan scan;
@@ -212,6 +215,9 @@ PathScan scanPaths(QByteArrayView bytes, const QHash<QByteArray, int>& keyOf, QL
                     || (bytes.at(start - 1) == '/' && start >= 2 && bytes.at(start - 2) == '<'))) {
                 otherForm(); // a prefixed "Path", which the parser counts too
             }
+        }
+        if (passed) {
+            passed(at);
         }
         at = findPathName(bytes, next);
     }
@@ -282,24 +288,29 @@ bool IndexEntryEdits::apply(QByteArray& bytes, QString* error) const
     return applyInOrder(bytes, error);
 }
 
-bool IndexEntryEdits::applyForWrite(
-    QByteArray& bytes, QByteArray* whole, std::optional<IndexFilePatch>* patch, qint64* slack, QString* error) const
+bool IndexEntryEdits::applyForWrite(const QByteArray& bytes,
+                                    QByteArray* whole,
+                                    std::optional<IndexFilePatch>* patch,
+                                    qint64* slack,
+                                    QString* error,
+                                    const std::function<void(qsizetype)>& passed) const
 {
     patch->reset();
     IndexFilePatch inPlace;
     bool sound = false;
     bool squeeze = false;
-    if (planInPlace(bytes, &inPlace, &sound)) {
+    if (planInPlace(bytes, &inPlace, &sound, passed)) {
         if (*slack < 0) {
-            *slack = IndexFileSlack::measure(bytes);
+            *slack = IndexFileSlack::measure(bytes, passed);
         }
         const qint64 after = *slack + inPlace.blankBytes();
         if (after < s_slackAllowed || after * 4 < inPlace.newSize()) {
+            // What the patch writes over, to take it back; the patched file
+            // itself is never made in memory, which would be its whole size.
             inPlace.keepUndo(bytes);
-            inPlace.applyTo(bytes);
             // Whole entries blanked out or added: sound as the one pass's result.
             if (sound) {
-                IndexFileCheck::vouchFor(bytes);
+                IndexFileCheck::vouchForPatched(bytes, inPlace, passed);
             }
             *slack = after;
             *patch = std::move(inPlace);
@@ -371,7 +382,9 @@ bool IndexEntryEdits::applyInOrder(QByteArray& bytes, QString* error) const
     return true;
 }
 
-bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
+bool IndexEntryEdits::planOnePass(const QByteArray& bytes,
+                                  Plan* plan,
+                                  const std::function<void(qsizetype)>& passed) const
 {
     // A new file, a file in doubt: one edit after another says what to do.
     if (QByteArrayView(bytes).trimmed().isEmpty()) {
@@ -387,7 +400,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
     if (appends && m_checkLeftToLoader) {
         sound = false;
     } else if (appends) {
-        if (!IndexFileCheck::isSound(bytes, nullptr)) {
+        if (!IndexFileCheck::isSound(bytes, nullptr, passed)) {
             return false;
         }
         sound = true;
@@ -403,7 +416,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
             return false;
         }
     } else {
-        sound = !m_checkLeftToLoader && IndexFileCheck::isKnownSound(bytes);
+        sound = !m_checkLeftToLoader && IndexFileCheck::isKnownSound(bytes, passed);
     }
 
     // The written "Path" element of every path to take out.
@@ -436,7 +449,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
     PathScan scan;
     if (!wanted.isEmpty()) {
         QList<QList<qsizetype>> matches(wanted.size());
-        scan = scanPaths(view, keyOf, &matches);
+        scan = scanPaths(view, keyOf, &matches, passed);
         for (qsizetype i = 0; i < wanted.size(); ++i) {
             wanted[i].matches = std::move(matches[i]);
         }
@@ -624,10 +637,13 @@ bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result
     return true;
 }
 
-bool IndexEntryEdits::planInPlace(const QByteArray& bytes, IndexFilePatch* patch, bool* sound) const
+bool IndexEntryEdits::planInPlace(const QByteArray& bytes,
+                                  IndexFilePatch* patch,
+                                  bool* sound,
+                                  const std::function<void(qsizetype)>& passed) const
 {
     Plan plan;
-    if (m_steps.isEmpty() || !planOnePass(bytes, &plan)) {
+    if (m_steps.isEmpty() || !planOnePass(bytes, &plan, passed)) {
         return false;
     }
     const IndexFileLayout& layout = plan.layout;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class NoteItem;
@@ -51,11 +52,12 @@ public:
     // In place while the room the patches leave stays small (at most a
     // quarter of the file, or 64 KiB); then the file is written anew
     // without it.
-    bool applyForWrite(QByteArray& bytes,
+    bool applyForWrite(const QByteArray& bytes,
                        QByteArray* whole,
                        std::optional<IndexFilePatch>* patch,
                        qint64* slack,
-                       QString* error) const override;
+                       QString* error,
+                       const std::function<void(qsizetype)>& passed = {}) const override;
     std::unique_ptr<JoinableIndexEdit> copy() const override;
     // Joins the later whole-entry edits; no other kind.
     bool join(const JoinableIndexEdit& later) override;
@@ -68,8 +70,12 @@ public:
     // Read, the result gives the entries applyInOnePass gives, in their
     // order. False when the one pass cannot be sure, or would also rewrite
     // the root's start tag. sound: the result may be vouched for
-    // (IndexFileCheck::vouchFor) as the one pass's is.
-    bool planInPlace(const QByteArray& bytes, IndexFilePatch* patch, bool* sound) const;
+    // (IndexFileCheck::vouchFor) as the one pass's is. passed: as
+    // applyForWrite's.
+    bool planInPlace(const QByteArray& bytes,
+                     IndexFilePatch* patch,
+                     bool* sound,
+                     const std::function<void(qsizetype)>& passed = {}) const;
 
 private:
     enum class Kind
@@ -94,7 +100,7 @@ private:
     };
     struct Plan;
 
-    bool planOnePass(const QByteArray& bytes, Plan* plan) const;
+    bool planOnePass(const QByteArray& bytes, Plan* plan, const std::function<void(qsizetype)>& passed = {}) const;
 
     QList<Step> m_steps;
     bool m_checkLeftToLoader = false;

@@ -2,6 +2,7 @@
 
 #include "core/app/PathResolver.h"
 #include "core/files/HomeFile.h"
+#include "core/files/PassedPages.h"
 #include "core/indexfile/IndexEntryScanner.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileLayout.h"
@@ -76,42 +77,6 @@ qsizetype findWithin(const QByteArray& bytes, const QByteArray& needle, qsizetyp
     }
     return -1;
 }
-
-// The pages of a mapped file that the reading has gone past, given back as it
-// goes on: they stay in the file cache, and the process holds only the part it
-// is at, not the whole file beside what is built from it.
-class PassedPages
-{
-public:
-    // mapped: the bytes are a mapping of the file (null when they were read).
-    // Each pass over the file, front to back, has one of its own.
-    explicit PassedPages(const char* mapped)
-        : m_base(mapped)
-    {
-    }
-
-    // Everything before offset has been read.
-    void passTo(qsizetype offset)
-    {
-#ifdef Q_OS_LINUX
-        static const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
-        const qsizetype end = offset / page * page;
-        // A few megabytes at a time: one call for many pages.
-        if (!m_base || end - m_released < kAtOnce) {
-            return;
-        }
-        madvise(const_cast<char*>(m_base) + m_released, size_t(end - m_released), MADV_DONTNEED);
-        m_released = end;
-#else
-        Q_UNUSED(offset);
-#endif
-    }
-
-private:
-    static constexpr qsizetype kAtOnce = 4 << 20;
-    const char* m_base;
-    qsizetype m_released = 0;
-};
 
 // Cuts the root's content into the texts of its "Quillmo" entries. False when
 // anything but blanks stands between them (a comment, say): the caller then

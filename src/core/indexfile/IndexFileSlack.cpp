@@ -14,19 +14,43 @@ bool isBlank(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Whether the file may hold markup in which a run of blanks is text.
-bool mayHoldOpaqueMarkup(QByteArrayView bytes, qsizetype root)
+using Passed = std::function<void(qsizetype)>;
+
+// Whether text is in bytes from from on, looked for a part at a time when
+// passed is to hear how far the look has come.
+bool holds(QByteArrayView bytes, QByteArrayView text, qsizetype from, const Passed& passed)
 {
-    return bytes.indexOf("<!", root) >= 0 || bytes.indexOf("<?", root) >= 0;
+    if (!passed) {
+        return bytes.indexOf(text, from) >= 0;
+    }
+    constexpr qsizetype kPart = 1 << 20;
+    for (qsizetype at = from; at < bytes.size(); at += kPart) {
+        // Each part reaches into the next by a text's length, less one.
+        const qsizetype end = std::min(bytes.size(), at + kPart + text.size() - 1);
+        if (bytes.sliced(at, end - at).indexOf(text) >= 0) {
+            return true;
+        }
+        passed(end);
+    }
+    return false;
+}
+
+// Whether the file may hold markup in which a run of blanks is text.
+bool mayHoldOpaqueMarkup(QByteArrayView bytes, qsizetype root, const Passed& passed = {})
+{
+    return holds(bytes, "<!", root, passed) || holds(bytes, "<?", root, passed);
 }
 
 // Calls found(from, to) for each run, with the blanks before it, in order.
 // Every run this long covers a multiple of its length, so only every such
 // byte is looked at until one is a space.
-template <typename Found> void forEachRun(QByteArrayView bytes, qsizetype root, Found found)
+template <typename Found> void forEachRun(QByteArrayView bytes, qsizetype root, Found found, const Passed& passed = {})
 {
     qsizetype lastEnd = -1; // where the run found last ends
     for (qsizetype at = root + s_shortest - (root % s_shortest); at < bytes.size(); at += s_shortest) {
+        if (passed && at % (1 << 20) < s_shortest) {
+            passed(at);
+        }
         if (bytes.at(at) != ' ') {
             continue;
         }
@@ -66,16 +90,17 @@ template <typename Found> void forEachRun(QByteArrayView bytes, qsizetype root, 
 
 } // namespace
 
-qint64 IndexFileSlack::measure(const QByteArray& bytes)
+qint64 IndexFileSlack::measure(const QByteArray& bytes, const Passed& passed)
 {
     const qsizetype root = bytes.indexOf("<QuillmarIndex");
     if (root < 0) {
         return 0;
     }
     qint64 total = 0;
-    forEachRun(bytes, root, [&total](qsizetype from, qsizetype to) { total += to - from; });
+    forEachRun(
+        bytes, root, [&total](qsizetype from, qsizetype to) { total += to - from; }, passed);
     // Looked for only when there is room to count: a long look at a large file.
-    if (total > 0 && mayHoldOpaqueMarkup(bytes, root)) {
+    if (total > 0 && mayHoldOpaqueMarkup(bytes, root, passed)) {
         return 0;
     }
     return total;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // The room that in-place updates of the index file leave: runs of blanks
 // where entries were taken out (IndexFilePatch). It is measured, and
 // squeezed out when a whole rewrite of the file comes anyway, only where it
@@ -11,8 +13,9 @@
 class IndexFileSlack
 {
 public:
-    // The bytes of such runs.
-    static qint64 measure(const QByteArray& bytes);
+    // The bytes of such runs. passed hears how far each reading of bytes,
+    // front to back, has come (PassedPages).
+    static qint64 measure(const QByteArray& bytes, const std::function<void(qsizetype)>& passed = {});
     // The bytes without them; every entry is as it was.
     static QByteArray squeezed(const QByteArray& bytes);
 };

@@ -3,6 +3,7 @@
 #include "core/app/PathResolver.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/index/EntryTextPool.h"
@@ -19,6 +20,7 @@
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
@@ -40,6 +42,9 @@ constexpr qsizetype kFilingBatch = 8192;
 constexpr qint64 kUnwrittenBound = qint64(16) << 20;
 // How often the filing hands back what the reading freed.
 constexpr std::chrono::milliseconds kGiveBackEvery(250);
+// The longest the GUI thread applies notes only indexed before it returns
+// to the event loop.
+constexpr std::chrono::milliseconds kSliceTime(20);
 // A waiting worker looks at the cancel token this often.
 constexpr std::chrono::milliseconds kRoomCheck(20);
 
@@ -196,6 +201,10 @@ void IndexRebuild::start()
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
     m_finished = std::make_shared<FinishedItems>();
     m_nextItem = 0;
+    m_ready = {};
+    m_readyAt = 0;
+    m_listed = false;
+    m_sliceQueued = false;
     m_position = 0;
     m_lastPosition = -1;
     m_shownPosition = -1;
@@ -210,6 +219,7 @@ void IndexRebuild::start()
     m_index->Initialize();
     m_texts = std::make_shared<EntryTextPool>();
     m_file = m_store.beginIndexFile(m_settings.indexPath);
+    m_vouched = std::make_unique<IndexFileCheck::Pieces>();
     m_writer = std::make_unique<SerialThread>();
     m_filer = std::make_unique<SerialThread>();
     const QString docsPath = m_settings.docsPath;
@@ -276,14 +286,98 @@ void IndexRebuild::scanned()
         m_store.removeFile(leftover, nullptr);
     }
     m_lastPosition = int(m_scan.noteFiles.size()) - 1;
-    // Every item is read now: what is not yet taken is.
-    takeFinished();
-    m_finished.reset();
+    m_listed = true;
     releaseInBackground(found.reads);
-    if (m_token->isCanceled()) {
-        cancelRun();
+    // Every item is read now: what is not yet applied is, slice by slice.
+    takeFinished();
+}
+
+void IndexRebuild::takeFinished()
+{
+    if (!m_running || !m_finished) {
         return;
     }
+    {
+        const std::lock_guard held(m_finished->lock);
+        m_finished->wakePosted = false;
+        for (auto at = m_finished->items.find(m_nextItem); at != m_finished->items.end();
+             at = m_finished->items.find(++m_nextItem)) {
+            m_ready.append(std::move(*at));
+            m_finished->items.erase(at);
+        }
+        m_finished->nextItem = m_nextItem;
+    }
+    m_finished->room.notify_all();
+    if (!m_ready.isEmpty() || m_listed) {
+        queueSlice();
+    }
+}
+
+void IndexRebuild::queueSlice()
+{
+    // One slice waits at a time, queued after the last one ended: what the
+    // user did meanwhile (a Cancel) comes first.
+    if (!std::exchange(m_sliceQueued, true)) {
+        QMetaObject::invokeMethod(this, &IndexRebuild::applySlice, Qt::QueuedConnection);
+    }
+}
+
+void IndexRebuild::applySlice()
+{
+    m_sliceQueued = false;
+    if (!m_running || !m_finished) {
+        return;
+    }
+    if (m_applying) {
+        // Queued from a modal loop inside a save: the slice that runs queues
+        // the next once it is over.
+        m_calledWhileApplying = true;
+        return;
+    }
+    // A slice ends after a note written again (a whole save) or after a
+    // while of notes only indexed.
+    QElapsedTimer slice;
+    slice.start();
+    m_applying = true;
+    m_calledWhileApplying = false;
+    while (!m_ready.isEmpty() && !m_token->isCanceled()) {
+        QList<RebuildNoteFiles::Read>& part = m_ready.first();
+        const int saves = m_saves;
+        if (m_readyAt < part.size()) {
+            applyNote(part[m_readyAt++], m_position++);
+        }
+        if (m_readyAt >= part.size()) {
+            // What is left of each read once applied is its path and the
+            // room of its record: it goes now, not with the run.
+            m_ready.removeFirst();
+            m_readyAt = 0;
+        }
+        if (m_saves != saves || slice.elapsed() >= kSliceTime.count()) {
+            break;
+        }
+    }
+    m_applying = false;
+    if (m_token->isCanceled()) {
+        // Stopped between two notes; the run ends once the listing is over.
+        if (m_listed) {
+            releaseInBackground(m_ready);
+            m_readyAt = 0;
+            m_finished.reset();
+            cancelRun();
+        }
+        return;
+    }
+    handOn(false);
+    if (!m_ready.isEmpty() || m_calledWhileApplying) {
+        queueSlice();
+    } else if (m_listed) {
+        allApplied();
+    }
+}
+
+void IndexRebuild::allApplied()
+{
+    m_finished.reset();
     if (m_position > 0 && m_shownPosition != m_position - 1) {
         // The last note's count, which could not be told as the last while
         // the listing went on.
@@ -297,36 +391,6 @@ void IndexRebuild::scanned()
         return;
     }
     finishRun();
-}
-
-void IndexRebuild::takeFinished()
-{
-    if (!m_running || !m_finished) {
-        return;
-    }
-    QList<QList<RebuildNoteFiles::Read>> ready;
-    {
-        const std::lock_guard held(m_finished->lock);
-        m_finished->wakePosted = false;
-        for (auto at = m_finished->items.find(m_nextItem); at != m_finished->items.end();
-             at = m_finished->items.find(++m_nextItem)) {
-            ready.append(std::move(*at));
-            m_finished->items.erase(at);
-        }
-        m_finished->nextItem = m_nextItem;
-    }
-    m_finished->room.notify_all();
-    for (QList<RebuildNoteFiles::Read>& part : ready) {
-        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
-            applyNote(part[i], m_position++);
-        }
-        // What is left of each read once applied is its path and the room
-        // of its record: it goes now, not with the run.
-        part = {};
-    }
-    if (!m_token->isCanceled()) {
-        handOn(false);
-    }
 }
 
 void IndexRebuild::handOn(bool last)
@@ -348,6 +412,7 @@ void IndexRebuild::handOn(bool last)
         }
         m_writer->post([this,
                         file = m_file.get(),
+                        vouched = m_vouched.get(),
                         token = m_token,
                         flow = m_finished,
                         counted,
@@ -364,6 +429,7 @@ void IndexRebuild::handOn(bool last)
                 if (token->isCanceled() || !file->append(entry)) {
                     return;
                 }
+                vouched->append(entry);
             }
             if (last && file->close()) {
                 m_fileWhole = true;
@@ -486,6 +552,12 @@ void IndexRebuild::finishRun()
     QString error;
     QString unrecorded;
     const bool written = writeIndex(&error, &unrecorded);
+    if (written && m_headWritten) {
+        // Made of the writer's own entries: the first save after the run
+        // starts from the file without reading it through.
+        m_vouched->vouch();
+    }
+    m_vouched.reset();
     if (written && unrecorded.isEmpty()) {
         // The file in place holds the notes the run wrote again.
         m_store.endResaveRun(&unrecorded);
@@ -597,6 +669,7 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
     const bool watching = m_store.isWatchingNoteChanges();
     m_store.setWatchingNoteChanges(false);
     const std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
+    ++m_saves;
     m_store.setWatchingNoteChanges(watching);
     QString written;
     if (!saved || !resolveStoredPath(m_settings.docsPath, saved->Path, &written, nullptr)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/DialogSeam.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/model/NoteItem.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
@@ -145,9 +146,15 @@ private:
     };
 
     void scanned();
-    // Applies the items finished in listing order so far and hands their
-    // entries on to the file and the new index.
+    // Takes the items finished in listing order so far, to be applied.
     void takeFinished();
+    // Applies them a slice at a time and hands their entries on to the file
+    // and the new index. Each slice is a turn of the event loop of its own,
+    // so that a Cancel pressed during one stops the run between two notes.
+    void queueSlice();
+    void applySlice();
+    // Once the listing is over and every item applied.
+    void allApplied();
     void handOn(bool last);
     // What is left once every note is applied: the file's end and the rest.
     void finishRun();
@@ -202,6 +209,14 @@ private:
 
     std::shared_ptr<FinishedItems> m_finished;
     qsizetype m_nextItem = 0;
+    // Taken in listing order, not yet applied: the first from m_readyAt on.
+    QList<QList<RebuildNoteFiles::Read>> m_ready;
+    qsizetype m_readyAt = 0;
+    bool m_listed = false; // the listing and every read are over
+    bool m_sliceQueued = false;
+    bool m_applying = false;
+    bool m_calledWhileApplying = false;
+    int m_saves = 0; // notes written again, or tried
     int m_position = 0; // reads applied so far
     int m_lastPosition = -1; // known once the listing has ended
     int m_shownPosition = -1;
@@ -227,6 +242,8 @@ private:
     // The new index file, written as the entries come on a thread of its
     // own, and the new index, filed on another.
     std::unique_ptr<StreamedAtomicWrite> m_file;
+    // What the file's writer wrote, to vouch for the file once in place.
+    std::unique_ptr<IndexFileCheck::Pieces> m_vouched;
     std::unique_ptr<SerialThread> m_writer;
     std::unique_ptr<SerialThread> m_filer;
     // Handed to filing, not yet taken by it.

@@ -2,6 +2,7 @@
 
 #include "core/files/FileOps.h"
 #include "core/files/HomeFile.h"
+#include "core/files/PassedPages.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/InPlaceIndexWrite.h"
 
@@ -206,23 +207,35 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     // After a failure the file may hold what the disk made of the failed
     // write; the edits go onto the bytes it held before.
     QByteArray base;
+    // The file is mapped rather than read: a save that changes it in place
+    // reads it through pages it gives back as it goes (PassedPages), so that
+    // the process never holds the whole file.
+    QFile file;
+    const char* mapped = nullptr;
     if (m_lastGood) {
         base = *m_lastGood;
     } else if (const QFileInfo info(m_path); info.exists() || info.isSymLink()) {
         // Never through a link, nor from a pipe: only the file of this name.
-        QFile file;
         HomeFile::Failure failure;
         if (!HomeFile::open(file, m_path, HomeFile::Links::Refuse, &failure)) {
             *error = failure.message;
             return false;
         }
-        if (!readWithRoom(file, &base)) {
+        const qint64 size = file.size();
+        if (const uchar* map = size > 0 ? file.map(0, size) : nullptr) {
+            mapped = reinterpret_cast<const char*>(map);
+            base = QByteArray::fromRawData(mapped, qsizetype(size));
+        } else if (!readWithRoom(file, &base)) {
             *error
                 = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
             return false;
         }
-        file.close();
     }
+    // A failed write keeps the bytes before it, never the mapping, which
+    // shows what the file holds now and goes with this write.
+    const auto keepLastGood = [this, mapped](const QByteArray& before) {
+        m_lastGood = mapped ? QByteArray(before.constData(), before.size()) : before;
+    };
     // A batch of whole-entry edits alone may go into the file in place, so
     // that a save costs the disk its entry rather than the whole file. Not
     // after a failure: the file is then written anew from the bytes before;
@@ -231,11 +244,12 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
         if (std::unique_ptr<JoinableIndexEdit> single = joinedWhole(batch)) {
             QByteArray whole;
             std::optional<IndexFilePatch> patch;
-            if (!single->applyForWrite(base, &whole, &patch, &m_slack, error)) {
+            PassedPages pages(mapped);
+            if (!single->applyForWrite(base, &whole, &patch, &m_slack, error, pages.reporter())) {
                 return false;
             }
             if (!patch) {
-                return writeWhole(base, whole, error);
+                return writeWhole(base, whole, error, keepLastGood);
             }
             bool touched = false;
             if (patch->isEmpty() || InPlaceIndexWrite::write(m_ops, m_path, *patch, error, &touched)) {
@@ -245,9 +259,19 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
             // anew; a file the update reached is put back meanwhile, if the
             // disk lets it, for whoever reads it. Else the update's record
             // finishes the update at the next start.
-            patch->undo(base);
-            m_lastGood = base;
-            if (touched && writeAtomically(m_ops, m_path, base, nullptr) && readsBackAs(m_path, base)) {
+            QByteArray before;
+            if (!touched) {
+                keepLastGood(base);
+                return false;
+            }
+            // The file as the update left it, whole or in part, with what
+            // the update wrote over put back.
+            if (!HomeFile::read(m_path, &before, nullptr)) {
+                return false;
+            }
+            patch->undo(before);
+            m_lastGood = before;
+            if (writeAtomically(m_ops, m_path, before, nullptr) && readsBackAs(m_path, before)) {
                 InPlaceIndexWrite::discardRecord(m_ops, m_path, nullptr);
             }
             return false;
@@ -282,7 +306,7 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     if (!applyJoined()) {
         return false;
     }
-    return writeWhole(base, bytes, error);
+    return writeWhole(base, bytes, error, keepLastGood);
 }
 
 bool IndexWriter::readWithRoom(QFile& file, QByteArray* bytes)
@@ -322,24 +346,27 @@ std::unique_ptr<JoinableIndexEdit> IndexWriter::joinedWhole(const std::deque<Job
     return joined;
 }
 
-bool IndexWriter::writeWhole(const QByteArray& base, const QByteArray& bytes, QString* error)
+bool IndexWriter::writeWhole(const QByteArray& base,
+                             const QByteArray& bytes,
+                             QString* error,
+                             const std::function<void(const QByteArray&)>& keepLastGood)
 {
     // Read back: only what is on disk counts as written.
     const CheckedWrite written = writeAtomicallyChecked(m_ops, m_path, QList<QByteArray> { bytes }, error);
     if (written == CheckedWrite::NotWritten) {
-        m_lastGood = base;
+        keepLastGood(base);
         return false;
     }
     if (written == CheckedWrite::NotAsWritten) {
         *error
             = Messages::tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(m_path));
-        m_lastGood = base;
+        keepLastGood(base);
         // The file as it was (none, for a first index), if the disk lets it:
         // the next start reads it.
         if (base.isEmpty()) {
             m_ops.remove(m_path);
         } else {
-            writeAtomically(m_ops, m_path, base, nullptr);
+            writeAtomically(m_ops, m_path, *m_lastGood, nullptr);
         }
         return false;
     }

@@ -101,8 +101,12 @@ private:
     static bool readWithRoom(QFile& file, QByteArray* bytes);
     // The batch's edits joined into one, when they are all joinable together.
     static std::unique_ptr<JoinableIndexEdit> joinedWhole(const std::deque<Job>& batch);
-    // The file replaced by bytes, atomically, and read back.
-    bool writeWhole(const QByteArray& base, const QByteArray& bytes, QString* error);
+    // The file replaced by bytes, atomically, and read back; on a failure
+    // keepLastGood keeps base for the next write.
+    bool writeWhole(const QByteArray& base,
+                    const QByteArray& bytes,
+                    QString* error,
+                    const std::function<void(const QByteArray&)>& keepLastGood);
     void deliver();
 
     FileOps& m_ops;

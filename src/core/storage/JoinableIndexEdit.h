@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,17 +26,23 @@ public:
     // false, with the reason, leaves bytes as they were.
     virtual bool apply(QByteArray& bytes, QString* error) const = 0;
     // Applies it for the writer, which puts the result on the disk either by
-    // changing the file in place or by writing it anew. Given *patch
-    // (IndexFilePatch, undo kept), bytes are changed in place as the patch
-    // changes the file; else *whole holds the new bytes and bytes stay as
-    // they were. slack: the room earlier patches left in the file (-1: not
-    // known yet), which this edit keeps up to date. False, with the reason,
-    // leaves bytes as they were.
-    virtual bool applyForWrite(
-        QByteArray& bytes, QByteArray* whole, std::optional<IndexFilePatch>* patch, qint64* slack, QString* error) const
+    // changing the file in place or by writing it anew: *patch
+    // (IndexFilePatch, undo kept) for the file, which bytes (its contents,
+    // perhaps a mapping of it) never take in memory, or else *whole, the new
+    // bytes. slack: the room earlier patches left in the file (-1: not
+    // known yet), which this edit keeps up to date. passed hears how far
+    // each reading of bytes, front to back, has come (PassedPages). False,
+    // with the reason, when it cannot be applied.
+    virtual bool applyForWrite(const QByteArray& bytes,
+                               QByteArray* whole,
+                               std::optional<IndexFilePatch>* patch,
+                               qint64* slack,
+                               QString* error,
+                               const std::function<void(qsizetype)>& passed = {}) const
     {
         patch->reset();
         (void)slack;
+        (void)passed;
         *whole = bytes;
         return apply(*whole, error);
     }
