@@ -8,6 +8,7 @@
 //   bench_help [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen)
 #include "BenchOutput.h"
+#include "SilentDialogs.h"
 #include "core/files/FileOps.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/menus/HelpBar.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     FakeDesktopServices desktop;
     FileOps system;
+    SilentDialogs dialogs;
     HelpBar bar;
 
     QList<double> opening;
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        auto* window = new HelpWindow(bar, desktop, system, home.path());
+        auto* window = new HelpWindow(bar, desktop, dialogs, system, home.path(), QUrl());
         window->show();
         ok = ok && window->shownPage() == QLatin1String("Quillmar_help.html");
         opening.append(clock.nsecsElapsed() / 1e6);
@@ -64,6 +66,7 @@ int main(int argc, char** argv)
         delete window;
     }
 
+    ok = ok && dialogs.notices.isEmpty();
     const double open = median(opening);
     const double search = median(searching);
     out() << "| help | median (ms) | target (ms) |\n|---|---:|---:|\n";
