@@ -6,6 +6,7 @@
 
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QTest>
 #include <QThreadPool>
 
@@ -297,6 +298,60 @@ private Q_SLOTS:
         }
         QCOMPARE(result.dItemList.size(), 2500);
         QCOMPARE(paths(result.dItemList), expected.join(QLatin1Char(' ')));
+    }
+
+    // A title in several categories, at every status: the scan spreads many
+    // runs of positions over its threads, and the rows come in the order of
+    // the runs (status by status, category by category), each name listed
+    // once in the form first met.
+    void longScanOverManyRuns()
+    {
+        IndexObject index;
+        QList<NoteItem> notes;
+        const QStringList categories { "Cat A", "cat b", "Cat C", "CAT A" };
+        for (int i = 0; i < 6000; ++i) {
+            const QString category = categories.at(i % categories.size());
+            const QString title = i % 5 == 0 ? QStringLiteral("Other") : (i % 2 == 0 ? "Same" : "SAME");
+            Spec spec { i % 3, category, title, QStringLiteral("p%1").arg(i), i % 7 == 0 ? "hay" : "a Needle here" };
+            notes.append(make(spec));
+        }
+        index.IndexNotes(notes, nullptr);
+        IndexQuery::Request request;
+        request.status = 3;
+        request.category = QStringLiteral("All");
+        request.title = QStringLiteral("same");
+        request.searchText = QStringLiteral("needle");
+        const IndexQryResult result = IndexQuery::QryIndex(index, request);
+
+        QStringList expected;
+        QStringList expectedCategories;
+        QStringList expectedTitles;
+        QSet<QString> seen;
+        const auto listOnce = [&](const QString& name, QStringList* names, const QString& kind) {
+            if (!seen.contains(kind + name.toCaseFolded())) {
+                seen.insert(kind + name.toCaseFolded());
+                names->append(name);
+            }
+        };
+        for (int status = 0; status < 3; ++status) {
+            for (const QString& category : index.GetFamily(NameFamilies::CategoriesOfTitle, QStringLiteral("same"))) {
+                const auto [first, last] = index.arrays().keyRange(status, category, QStringLiteral("same"));
+                for (int i = first; first >= 0 && i <= last; ++i) {
+                    const dObject& entry = *index.dList().at(i);
+                    if (entry.Path.mid(1).toInt() % 7 != 0) {
+                        expected.append(entry.Path);
+                        listOnce(entry.cName, &expectedCategories, QStringLiteral("c"));
+                        listOnce(entry.tName, &expectedTitles, QStringLiteral("t"));
+                    }
+                }
+            }
+        }
+        QVERIFY(expected.size() > 2048);
+        QCOMPARE(paths(result.dItemList), expected.join(QLatin1Char(' ')));
+        QCOMPARE(expectedCategories.size(), 3);
+        QCOMPARE(result.cNames, expectedCategories);
+        QCOMPARE(expectedTitles.size(), 1);
+        QCOMPARE(result.tNames, expectedTitles);
     }
 
     void lists_data()

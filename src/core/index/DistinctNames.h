@@ -35,6 +35,9 @@ public:
 
     // An entry's name: a run of one name shares one block and is passed by
     // without a QString of its own.
+    // The entries of the index share one block for each name, so a block
+    // seen before is a name added before, passed by without folding it
+    // again; equal names in blocks of their own are folded and compared.
     void add(const IndexText& name)
     {
         if (m_hasLastText && (name.sharesWith(m_lastText) || name == m_lastText)) {
@@ -42,7 +45,21 @@ public:
         }
         m_lastText = name;
         m_hasLastText = true;
-        add(name.toString());
+        if (const void* block = name.heapBlock()) {
+            if (m_seenBlocks.contains(block)) {
+                return;
+            }
+            m_seenBlocks.insert(block);
+            m_heldBlocks.append(name);
+        }
+        // Folded into a room kept for it (from the bytes, for ASCII): a
+        // name met before in another block makes no string of its own.
+        m_room.resize(0);
+        name.appendCaseFolded(&m_room);
+        if (!m_seen.contains(m_room)) {
+            m_seen.insert(m_room);
+            m_names->append(name.toString());
+        }
     }
 
 private:
@@ -52,4 +69,7 @@ private:
     bool m_hasLast = false;
     IndexText m_lastText;
     bool m_hasLastText = false;
+    QSet<const void*> m_seenBlocks;
+    QList<IndexText> m_heldBlocks; // so that no block seen is freed and made again
+    QString m_room;
 };

@@ -11,6 +11,7 @@
 #include <QStringMatcher>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -135,33 +136,62 @@ private:
     ssObject::TextField m_field = nullptr; // the one field the scope names
 };
 
-// The positions of one status that the category and title select.
-QList<int> positionsOf(const IndexObject& index, int status, const QString& category, const QString& title)
+// The positions a query reads, as runs of consecutive positions in order:
+// at 100,000 notes a list of every position would be a fresh mapping of
+// 400 KB to fill on each keystroke's search.
+class Candidates
 {
-    QList<std::pair<int, int>> ranges;
+public:
+    // The run first..last, both included; none when first is negative.
+    void add(std::pair<int, int> run)
+    {
+        if (run.first >= 0 && run.second >= run.first) {
+            m_runs.append(run);
+            m_count += run.second - run.first + 1;
+        }
+    }
+
+    qsizetype size() const { return m_count; }
+
+    // visit(first, end) for the positions at offsets from..to-1 of the whole,
+    // run by run in order, end excluded.
+    template <typename Visit> void forEachRun(qsizetype from, qsizetype to, const Visit& visit) const
+    {
+        qsizetype start = 0;
+        for (const auto& [first, last] : m_runs) {
+            const qsizetype length = last - first + 1;
+            const qsizetype low = std::max(from, start);
+            const qsizetype high = std::min(to, start + length);
+            if (low < high) {
+                visit(int(first + (low - start)), int(first + (high - start)));
+            }
+            start += length;
+            if (start >= to) {
+                break;
+            }
+        }
+    }
+
+private:
+    QList<std::pair<int, int>> m_runs;
+    qsizetype m_count = 0;
+};
+
+// The positions of one status that the category and title select.
+void addPositionsOf(
+    Candidates* candidates, const IndexObject& index, int status, const QString& category, const QString& title)
+{
     const IndexingArrays& arrays = index.arrays();
     if (!IndexLists::isAll(category)) {
-        ranges.append(IndexLists::isAll(title) ? arrays.categoryRange(status, category)
-                                               : arrays.keyRange(status, category, title));
+        candidates->add(IndexLists::isAll(title) ? arrays.categoryRange(status, category)
+                                                 : arrays.keyRange(status, category, title));
     } else if (!IndexLists::isAll(title)) {
         for (const QString& familyCategory : index.GetFamily(NameFamilies::CategoriesOfTitle, title)) {
-            ranges.append(arrays.keyRange(status, familyCategory, title));
+            candidates->add(arrays.keyRange(status, familyCategory, title));
         }
     } else {
-        ranges.append(arrays.statusRange(status));
+        candidates->add(arrays.statusRange(status));
     }
-    qsizetype count = 0;
-    for (const auto& [first, last] : std::as_const(ranges)) {
-        count += first >= 0 ? last - first + 1 : 0;
-    }
-    QList<int> positions(count);
-    int* place = positions.data();
-    for (const auto& [first, last] : std::as_const(ranges)) {
-        for (int i = first; first >= 0 && i <= last; ++i) {
-            *place++ = i;
-        }
-    }
-    return positions;
 }
 
 // The candidates that keep accepts, in order: contiguous blocks scanned by
@@ -170,34 +200,35 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
 // records some steps ahead, and then for their search texts' byte pairs,
 // before it reaches them; and for their entries, when keep reads those.
 template <typename Keep>
-QList<int> parallelFilter(const QList<int>& candidates,
+QList<int> parallelFilter(const Candidates& candidates,
                           const QList<ssObject*>& records,
                           const QList<dObjectPtr>* entries,
                           const Keep& keep)
 {
-    constexpr qsizetype kAhead = 32;
+    constexpr int kAhead = 32;
     const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
     QList<QList<int>> parts(blocks);
     const qsizetype count = candidates.size();
     ParallelBlocks::run(blocks, [&](int block) {
-        const qsizetype end = count * (block + 1) / blocks;
         QList<int>& part = parts[block];
-        for (qsizetype i = count * block / blocks; i < end; ++i) {
-            if (i + kAhead < end) {
-                __builtin_prefetch(records.at(candidates.at(i + kAhead)));
-                if (entries) {
-                    __builtin_prefetch(entries->at(candidates.at(i + kAhead)).get());
+        candidates.forEachRun(count * block / blocks, count * (block + 1) / blocks, [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                if (i + kAhead < end) {
+                    __builtin_prefetch(records.at(i + kAhead));
+                    if (entries) {
+                        __builtin_prefetch(entries->at(i + kAhead).get());
+                    }
+                }
+                if (i + kAhead / 2 < end) {
+                    const BytePairMask* pairs = &records.at(i + kAhead / 2)->SearchString.pairs();
+                    __builtin_prefetch(pairs);
+                    __builtin_prefetch(reinterpret_cast<const char*>(pairs) + sizeof(BytePairMask) - 1);
+                }
+                if (keep(i)) {
+                    part.append(i);
                 }
             }
-            if (i + kAhead / 2 < end) {
-                const BytePairMask* pairs = &records.at(candidates.at(i + kAhead / 2))->SearchString.pairs();
-                __builtin_prefetch(pairs);
-                __builtin_prefetch(reinterpret_cast<const char*>(pairs) + sizeof(BytePairMask) - 1);
-            }
-            if (keep(candidates.at(i))) {
-                part.append(candidates.at(i));
-            }
-        }
+        });
     });
     QList<int> kept;
     for (const QList<int>& part : std::as_const(parts)) {
@@ -231,10 +262,9 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     };
 
     const QList<int> statuses = request.status == 3 ? QList<int> { 0, 1, 2 } : QList<int> { request.status };
-    QList<int> candidates;
+    Candidates candidates;
     for (int status : statuses) {
-        const QList<int> positions = positionsOf(index, status, request.category, request.title);
-        candidates = candidates.isEmpty() ? positions : candidates + positions;
+        addPositionsOf(&candidates, index, status, request.category, request.title);
     }
     // Filtering keeps the order of the candidates.
     QList<int> kept;
@@ -243,22 +273,24 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     } else {
         // A filter by flag or to-do state alone reads every candidate's
         // record or entry: those are asked for ahead, as the scan asks.
-        constexpr qsizetype kAhead = 16;
+        constexpr int kAhead = 16;
         const bool recordsAhead = request.flaggedOnly && !terms.searches();
         const bool entriesAhead = byToDo && !terms.searches();
-        for (qsizetype k = 0; k < candidates.size(); ++k) {
-            if (k + kAhead < candidates.size()) {
-                if (recordsAhead) {
-                    __builtin_prefetch(&records.at(candidates.at(k + kAhead))->Flag);
+        candidates.forEachRun(0, candidates.size(), [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                if (i + kAhead < end) {
+                    if (recordsAhead) {
+                        __builtin_prefetch(&records.at(i + kAhead)->Flag);
+                    }
+                    if (entriesAhead) {
+                        __builtin_prefetch(entries.at(i + kAhead).get());
+                    }
                 }
-                if (entriesAhead) {
-                    __builtin_prefetch(entries.at(candidates.at(k + kAhead)).get());
+                if (keep(i)) {
+                    kept.append(i);
                 }
             }
-            if (keep(candidates.at(k))) {
-                kept.append(candidates.at(k));
-            }
-        }
+        });
     }
 
     IndexQryResult result;
