@@ -281,6 +281,8 @@ void TestNoteWindowToDos::hidingGivesBackTheWidth()
         QTRY_COMPARE(window->contentSize(), note + QSize(300, 0));
         toggle();
         QVERIFY(!window->toDos().isShown());
+        // The keys left the hidden pane for the note's text.
+        QCOMPARE(QApplication::focusWidget(), window->controls().theNotes);
         QTRY_COMPARE(window->size(), frame);
         QTRY_COMPARE(window->contentSize(), note);
         QCOMPARE(window->controls().theNotes->width(), note.width());

@@ -7,6 +7,7 @@
 #include "gui/menus/FocusedTextField.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/notewin_base/ToDoSortPopup.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/controls/DateEditField.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolButton>
@@ -96,7 +98,13 @@ void NoteWindowToDos::show()
 
 void NoteWindowToDos::hide()
 {
+    const QPointer<QWidget> focused = m_window.focusWidget();
     ArrangeToDoItems(-1, 0);
+    // The keys were in the pane, which took them as it showed: they go back
+    // to the note's text, not to whichever control follows the hidden ones.
+    if (focused && !focused->isVisible()) {
+        m_window.controls().theNotes->setFocus(Qt::OtherFocusReason);
+    }
     if (NoteWindowHost* host = m_window.host()) {
         host->toDoShowingChanged(false);
     }
