@@ -2,6 +2,7 @@
 #include "core/app/FileTypes.h"
 #include "core/files/FileOps.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/notewin_base/NoteSaver.h"
 #include "core/storage/HomeLock.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
@@ -349,6 +350,8 @@ void TestStartup::aReadOnlyNotesHomeIsOpenedForReading()
     save->trigger();
     QTRY_COMPARE(s.dialogs->notices.size(), 2);
     const NoticeRequest& refused = s.dialogs->notices.last();
+    // Not "try saving again": no second try can change a read-only disk.
+    QCOMPARE(refused.message, NoteSaver::readOnlyMessage());
     QVERIFY2(refused.explanation.startsWith(QStringLiteral("Nothing was changed: the notes folder \"%1\" is on a "
                                                            "disk that takes no changes (it is read-only).")
                                                 .arg(QDir::toNativeSeparators(home))),

@@ -139,6 +139,12 @@ QString NoteSaver::failureMessage()
         "saving again.");
 }
 
+QString NoteSaver::readOnlyMessage()
+{
+    return Messages::tr("This note could not be saved, because its notes folder cannot be changed.  No changes were "
+                        "saved.");
+}
+
 QString NoteSaver::partlyPutBackMessage()
 {
     return Messages::tr(
@@ -202,7 +208,8 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
     // finished or taken back at the next start.
     if (!m_store.beginOperation(run.request.updateExisting ? OperationLog::Kind::Update : OperationLog::Kind::Save,
                                 &m_error)) {
-        report(run, failureMessage(), m_error);
+        // Saving again cannot help on a disk that takes no changes.
+        report(run, m_store.isReadOnly() ? readOnlyMessage() : failureMessage(), m_error);
         return std::nullopt;
     }
     if (!takeOutStoredVersion(run)) {

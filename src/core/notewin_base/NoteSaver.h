@@ -74,6 +74,8 @@ public:
     bool allAttachmentsStored() const { return m_allAttachmentsStored; }
 
     static QString failureMessage();
+    // The headline where the notes folder takes no changes at all.
+    static QString readOnlyMessage();
     // A failed save after which some file could not be put back yet.
     static QString partlyPutBackMessage();
     static QString lockedMessage();
