@@ -7,7 +7,8 @@
 #include "platform/keystore/SecretServiceKeyStore.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QDBusInterface>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QProcess>
@@ -144,15 +145,22 @@ void TestSecretService::manageKeyChainAgainstTheRealStore()
 // rather than that nothing is stored.
 void TestSecretService::aLockedCollectionIsNotTakenForAnEmptyOne()
 {
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
-                           QStringLiteral("/org/freedesktop/secrets"),
-                           QStringLiteral("org.freedesktop.Secret.Service"));
-    const QDBusReply<QDBusObjectPath> collection = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    // Plain calls: an interface object would introspect the service, and Qt
+    // keeps what that builds until the process ends.
+    const auto serviceCall = [](const QString& method, const QVariant& argument) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                                           QStringLiteral("/org/freedesktop/secrets"),
+                                                           QStringLiteral("org.freedesktop.Secret.Service"),
+                                                           method);
+        call << argument;
+        return QDBusConnection::sessionBus().call(call);
+    };
+    const QDBusReply<QDBusObjectPath> collection = serviceCall(QStringLiteral("ReadAlias"), QStringLiteral("default"));
     if (!collection.isValid() || collection.value().path() == QLatin1String("/")) {
         QSKIP("the Secret Service has no default collection");
     }
     const QDBusMessage locked
-        = service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath> { collection.value() }));
+        = serviceCall(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath> { collection.value() }));
     QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
 
     // No display on this bus: the unlock prompt fails, as a dismissed one does.

@@ -119,8 +119,10 @@ bool App::openNotesHome()
 {
     for (;;) {
         NoteStore& store = noteStore();
+        // Asked first: a store whose lock failed takes a new one here.
+        const bool holds = store.holdsHome();
         const HomeLock* lock = store.homeLock();
-        if (store.holdsHome() || store.isReadOnly()) {
+        if (holds || store.isReadOnly()) {
             // Said once, as the home opens: the store stays open for the run.
             const bool readOnly = store.isReadOnly();
             if (lock && (readOnly || lock->state() == HomeLock::State::Unlockable)
